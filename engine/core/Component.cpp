@@ -1,0 +1,35 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+World& Component::world() const { return object_->world(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!created_ || !object_->activeInHierarchy()) return;
+    if (on && !enableNotified_) {
+        enableNotified_ = true;
+        world().guarded(this, "enable", [this] { onEnable(); });
+    } else if (!on && enableNotified_) {
+        enableNotified_ = false;
+        world().guarded(this, "disable", [this] { onDisable(); });
+    }
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+std::string_view Component::typeName() const {
+    auto* t = ComponentRegistry::instance().find(std::type_index(typeid(*this)));
+    return t ? std::string_view(t->name) : std::string_view();
+}
+
+void Component::start(Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
+
+void Component::stopAllSequences() { world().stopSequences(*this); }
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// The base of every component, engine and game alike. Override only the moments you need; the
+// engine calls them in the frame order described in docs/architecture.md and catches whatever
+// they throw, so one failing component never stops the others.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Active in the hierarchy and enabled: the component takes part in the frame.
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+    bool hasBeenCreated() const { return created_; }
+
+    // The registered type name ("Player", "RigidBody"); empty for unregistered test components.
+    std::string_view typeName() const;
+
+    // Starts a timed sequence owned by this component. Its first step runs before this returns.
+    // Deactivating or destroying the owner stops it.
+    void start(Sequence sequence);
+    // Stops every sequence this component owns.
+    void stopAllSequences();
+
+    // Finds the first active scene object of this name carrying a T; throws MissingObject.
+    template <class T>
+    T& require(std::string_view objectName) const;
+
+    // Moments.
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onCollisionEnter(SceneObject& /*other*/) {}
+    virtual void onCollisionLeave(SceneObject& /*other*/) {}
+    virtual void onTriggerEnter(SceneObject& /*other*/) {}
+    virtual void onTriggerStay(SceneObject& /*other*/) {}
+    virtual void onTriggerLeave(SceneObject& /*other*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+using json = nlohmann::ordered_json;
+class Component;
+class SceneObject;
+class World;
+
+// What a field reader needs besides the value: where it is (for error messages) and a place to
+// leave work that can only be done once the whole tree exists (references between objects).
+struct FieldContext {
+    World* world = nullptr;
+    SceneObject* owner = nullptr;
+    std::string file;
+    std::string field;
+    const std::vector<SceneObject*>* buildRoots = nullptr;
+    std::vector<std::function<void()>>* deferred = nullptr;
+
+    [[noreturn]] void fail(const std::string& what) const;
+    std::string where() const;
+};
+
+// Resolves a reference path written in a data file: "." is the owner itself, "a/b" walks down
+// from the owner by child names, ".." goes up, "/a/b" starts at the roots being built.
+SceneObject* resolveObjectPath(SceneObject& from, const std::string& path,
+                               const std::vector<SceneObject*>& buildRoots);
+
+// Readers and writers of one field type. Specialise for new types next to the type itself.
+template <class V, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+    static void read(const json& j, bool& v, FieldContext& ctx);
+    static json write(const bool& v) { return v; }
+};
+template <>
+struct FieldCodec<int> {
+    static void read(const json& j, int& v, FieldContext& ctx);
+    static json write(const int& v) { return v; }
+};
+template <>
+struct FieldCodec<float> {
+    static void read(const json& j, float& v, FieldContext& ctx);
+    static json write(const float& v) { return v; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void read(const json& j, std::string& v, FieldContext& ctx);
+    static json write(const std::string& v) { return v; }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static void read(const json& j, Vec2& v, FieldContext& ctx);
+    static json write(const Vec2& v) { return {{"x", v.x}, {"y", v.y}}; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void read(const json& j, Vec3& v, FieldContext& ctx);
+    static json write(const Vec3& v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+};
+template <>
+struct FieldCodec<Color> {
+    static void read(const json& j, Color& v, FieldContext& ctx);
+    static json write(const Color& v) { return {{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+};
+template <>
+struct FieldCodec<ObjectRef> {
+    static void read(const json& j, ObjectRef& v, FieldContext& ctx);
+    static json write(const ObjectRef& v);
+};
+
+// Names for an enumeration's values, so data files may write either the number or the name.
+template <class E>
+struct EnumNames {
+    static const std::vector<std::pair<E, const char*>>& values() {
+        static const std::vector<std::pair<E, const char*>> none;
+        return none;
+    }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void read(const json& j, E& v, FieldContext& ctx) {
+        if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return; }
+        if (j.is_string())
+            for (auto& [value, name] : EnumNames<E>::values())
+                if (j.get<std::string>() == name) { v = value; return; }
+        ctx.fail("expected an enumeration value, got " + j.dump());
+    }
+    static json write(const E& v) { return static_cast<int>(v); }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static void read(const json& j, std::vector<V>& v, FieldContext& ctx) {
+        if (!j.is_array()) ctx.fail("expected an array, got " + j.dump());
+        v.clear();
+        v.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<V>::read(j[i], v[i], ctx);
+    }
+    static json write(const std::vector<V>& v) {
+        json out = json::array();
+        for (auto& e : v) out.push_back(FieldCodec<V>::write(e));
+        return out;
+    }
+};
+
+namespace detail {
+SceneObject* resolveForField(FieldContext& ctx, const std::string& path);
+std::string objectNameOf(const Component* c);
+}  // namespace detail
+
+// A pointer to a component on some object of the same tree, written as that object's path.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(const json& j, T*& v, FieldContext& ctx) {
+        if (j.is_null()) { v = nullptr; return; }
+        if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
+        std::string path = j.get<std::string>();
+        T** target = &v;
+        FieldContext copy = ctx;
+        ctx.deferred->push_back([copy, path, target]() mutable {
+            SceneObject* o = detail::resolveForField(copy, path);
+            T* t = o ? o->get<T>() : nullptr;
+            if (!t) copy.fail("'" + path + "' has no such component");
+            *target = t;
+        });
+    }
+    static json write(T* const& v) {
+        if (!v) return nullptr;
+        return detail::objectNameOf(v);
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const json&, FieldContext&)> read;
+    std::function<json(const Component&)> write;
+};
+
+// The field table of one component type: each field once, by the name data files use.
+template <class C>
+class Fields {
+public:
+    explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
+    template <class V>
+    Fields& field(const char* name, V C::*member) {
+        out_.push_back(FieldInfo{
+            name,
+            [member](Component& c, const json& j, FieldContext& ctx) {
+                FieldCodec<V>::read(j, static_cast<C&>(c).*member, ctx);
+            },
+            [member](const Component& c) { return FieldCodec<V>::write(static_cast<const C&>(c).*member); }});
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& out_;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* field(std::string_view n) const {
+        for (auto& f : fields) if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+// Every component type that data files may name.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& instance();
+    void add(ComponentType type);
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index type) const;
+    const std::vector<ComponentType>& types() const { return types_; }
+
+private:
+    std::vector<ComponentType> types_;
+};
+
+// Registers C under `name`; C::describe(Fields<C>&) lists its fields. Registering twice is harmless.
+template <class C>
+void registerComponent(const char* name) {
+    auto& reg = ComponentRegistry::instance();
+    if (reg.find(std::type_index(typeid(C)))) return;
+    ComponentType t{name, std::type_index(typeid(C)), [] { return std::make_unique<C>(); }, {}};
+    if constexpr (requires(Fields<C>& f) { C::describe(f); }) {
+        Fields<C> f(t.fields);
+        C::describe(f);
+    }
+    reg.add(std::move(t));
+}
+
+// Field values of a component as JSON, in declaration order.
+json fieldsToJson(const Component& c);
+
+}  // namespace engine

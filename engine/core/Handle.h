@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+
+class SceneObject;
+
+// A reference to a scene object that knows whether the object still exists. An object whose
+// destruction is pending still exists until the end of the frame.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(SceneObject* object);  // NOLINT: a reference is made from an object freely
+    ObjectRef(std::nullptr_t) {}     // NOLINT
+
+    bool alive() const { return !ptr_.expired(); }
+    explicit operator bool() const { return alive(); }
+    SceneObject* get() const { return ptr_.expired() ? nullptr : raw_; }
+    SceneObject* operator->() const { return get(); }
+    SceneObject& operator*() const { return *get(); }
+    bool operator==(const ObjectRef& o) const { return get() == o.get(); }
+    bool operator==(const SceneObject* o) const { return get() == o; }
+
+private:
+    std::weak_ptr<SceneObject> ptr_;
+    SceneObject* raw_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+// An entity of a scene: a name, a tag, an active flag, a transform, ordered children and
+// components. Created and owned by the World; refer to it across frames with an ObjectRef.
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    // Only meaningful on a root object: it and its subtree stay when another scene is loaded.
+    bool survivesSceneLoads = false;
+
+    World& world() const { return *world_; }
+    ObjectRef ref() { return ObjectRef(this); }
+
+    // Activation.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    // Destruction has been requested; the object still exists until it is carried out.
+    bool destroyPending() const { return destroyPending_; }
+
+    // Transform. Local values are relative to the parent; world values go through every parent.
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  // degrees about z
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+
+    // Hierarchy.
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Re-parents, keeping the world position (null makes it a root object).
+    void setParent(SceneObject* parent, bool keepWorldPosition = true);
+    SceneObject* root();
+    bool isDescendantOf(const SceneObject& other) const;
+    // Depth first, self first, children in order, inactive ones included.
+    void forEachInSubtree(const std::function<void(SceneObject&)>& fn);
+
+    // Components. `add` runs the created moment at once when the object is active (else at its
+    // first activation); `init` runs before it, so fields can be set first.
+    template <class T, class Init>
+    T& add(Init&& init);
+    template <class T>
+    T& add() { return add<T>([](T&) {}); }
+    Component& addComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T> T* get() const;
+    template <class T> T& require() const;
+    template <class T> T* getInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const;
+    template <class T> T* getInParent() const;
+
+    // The first object named `name` in the subtree of `parent`, inactive ones included.
+    static SceneObject* findObject(SceneObject& parent, std::string_view name);
+
+    // Set by the World while it builds a tree from a file, so that created moments wait until
+    // every field and reference of the tree has been set.
+    bool underConstruction() const { return underConstruction_; }
+
+private:
+    friend class World;
+    friend class ObjectBuilder;
+    void attach(Component& c);
+    void activationChanged(bool nowActive);
+
+    World* world_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    bool underConstruction_ = false;
+};
+
+template <class T, class Init>
+T& SceneObject::add(Init&& init) {
+    auto owned = std::make_unique<T>();
+    T& c = *owned;
+    init(c);
+    addComponent(std::move(owned));
+    return c;
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T& SceneObject::require() const {
+    if (auto* t = get<T>()) return *t;
+    throw MissingObject("component on '" + name + "'");
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = get<T>()) return t;
+    for (auto* child : children_)
+        if (auto* t = child->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAllInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) {
+        auto more = child->getAllInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::getInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->activeInHierarchy())
+            if (auto* t = o->get<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

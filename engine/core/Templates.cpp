@@ -1,0 +1,187 @@
+#include "engine/core/Templates.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& v, FieldContext& ctx) {
+    if (j.is_null()) { v = {}; return; }
+    if (!j.is_string()) ctx.fail("expected a template path such as \"Prefabs/Rock\", got " + j.dump());
+    v.path = j.get<std::string>();
+    if (ctx.world && !ctx.world->templates().exists(v.path)) ctx.fail("no template '" + v.path + "'");
+}
+
+Templates::Templates(World& world) : world_(world) {
+#ifdef DEEPCAVE_CONTENT_DIR
+    root_ = DEEPCAVE_CONTENT_DIR;
+#endif
+}
+
+std::filesystem::path Templates::fileOf(std::string_view path) const { return root_ / (std::string(path) + ".json"); }
+
+bool Templates::exists(std::string_view path) const {
+    if (cache_.find(path) != cache_.end()) return true;
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(fileOf(path), ec);
+}
+
+void Templates::define(std::string path, json description) { cache_[std::move(path)] = std::move(description); }
+
+const json& Templates::load(std::string_view path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    auto file = fileOf(path);
+    std::ifstream in(file);
+    if (!in) throw DataError(file.string() + ": no such template '" + std::string(path) + "'");
+    json parsed;
+    try {
+        parsed = json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw DataError(file.string() + ": not valid JSON: " + e.what());
+    }
+    // Build it once in a scratch world so that a broken template is reported now, whole, and
+    // never half-copied into the game.
+    {
+        World scratch;
+        scratch.templates().setContentRoot(root_);
+        scratch.beginConstruction();
+        ObjectBuilder b(scratch, file.string());
+        b.build(parsed, nullptr);
+        b.finish();
+    }
+    return cache_.emplace(std::string(path), std::move(parsed)).first->second;
+}
+
+namespace {
+SceneObject& buildTemplate(World& world, Templates& t, std::string_view path, SceneObject* parent,
+                           const std::function<void(SceneObject&)>& place) {
+    const json& d = t.load(path);
+    world.beginConstruction();
+    ObjectBuilder b(world, std::string(path));
+    SceneObject* root = nullptr;
+    try {
+        root = &b.build(d, parent);
+        place(*root);
+        b.finish();
+    } catch (...) {
+        for (auto* r : b.built()) world.destroyNow(*r);
+        world.endConstruction();
+        throw;
+    }
+    auto ref = root->ref();
+    world.endConstruction();
+    if (!ref) throw MissingObject("template '" + std::string(path) + "' destroyed itself while created");
+    return *root;
+}
+}  // namespace
+
+SceneObject& Templates::instantiate(std::string_view path, Vec3 position, float rotation) {
+    return buildTemplate(world_, *this, path, nullptr, [&](SceneObject& o) {
+        o.localPosition = position;
+        o.localRotation = rotation;
+    });
+}
+
+SceneObject& Templates::instantiate(std::string_view path, SceneObject& parent) {
+    return buildTemplate(world_, *this, path, &parent, [](SceneObject&) {});
+}
+
+ObjectBuilder::ObjectBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+namespace {
+const std::set<std::string> objectKeys = {"name", "tag", "layer", "active", "position", "scale",
+                                          "rotation", "components", "children", "template"};
+
+[[noreturn]] void failAt(const std::string& file, const std::string& where, const std::string& what) {
+    throw DataError(file + ": object '" + where + "': " + what);
+}
+}  // namespace
+
+SceneObject& ObjectBuilder::build(const json& description, SceneObject* parent) {
+    SceneObject& o = buildOne(description, parent, description.is_object() ? description.value("name", "?") : "?");
+    roots_.push_back(&o);
+    return o;
+}
+
+SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const std::string& where) {
+    if (!d.is_object()) failAt(file_, where, "an object description must be a JSON object");
+    if (++depth_ > 64) failAt(file_, where, "templates nest too deeply (a template that includes itself?)");
+    for (auto& [key, value] : d.items())
+        if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + key + "'");
+
+    SceneObject* o = nullptr;
+    if (auto it = d.find("template"); it != d.end()) {
+        if (!it->is_string()) failAt(file_, where, "'template' must name a template");
+        std::string path = it->get<std::string>();
+        const json& base = world_.templates().load(path);
+        o = &buildOne(base, parent, where);
+    } else {
+        o = &world_.create(d.value("name", std::string("Object")), parent);
+    }
+    SceneObject& obj = *o;
+    try {
+        if (auto it = d.find("name"); it != d.end()) obj.name = it->get<std::string>();
+        if (auto it = d.find("tag"); it != d.end()) obj.tag = it->get<std::string>();
+        if (auto it = d.find("layer"); it != d.end()) obj.layer = world_.layers.indexOf(it->get<std::string>());
+        if (auto it = d.find("active"); it != d.end()) obj.activeSelf_ = it->get<bool>();
+        FieldContext ctx{&world_, &obj, file_, "", &roots_, &deferred_};
+        if (auto it = d.find("position"); it != d.end()) {
+            ctx.field = "position";
+            FieldCodec<Vec3>::read(*it, obj.localPosition, ctx);
+        }
+        if (auto it = d.find("scale"); it != d.end()) {
+            ctx.field = "scale";
+            FieldCodec<Vec3>::read(*it, obj.localScale, ctx);
+        }
+        if (auto it = d.find("rotation"); it != d.end()) {
+            ctx.field = "rotation";
+            FieldCodec<float>::read(*it, obj.localRotation, ctx);
+        }
+    } catch (const json::exception& e) {
+        failAt(file_, where, std::string("bad value: ") + e.what());
+    }
+    if (auto it = d.find("components"); it != d.end()) applyComponents(obj, *it, where);
+    if (auto it = d.find("children"); it != d.end()) {
+        if (!it->is_array()) failAt(file_, where, "'children' must be an array");
+        for (auto& child : *it)
+            buildOne(child, &obj, where + "/" + (child.is_object() ? child.value("name", "?") : "?"));
+    }
+    --depth_;
+    return obj;
+}
+
+void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std::string& where) {
+    if (!list.is_array()) failAt(file_, where, "'components' must be an array");
+    auto& registry = ComponentRegistry::instance();
+    for (auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            failAt(file_, where, "each component needs a \"type\"");
+        std::string type = entry["type"].get<std::string>();
+        const ComponentType* t = registry.find(type);
+        if (!t) failAt(file_, where, "unknown component '" + type + "'");
+        // A component listed again over a template's own adds nothing new: it overrides fields.
+        Component* c = nullptr;
+        for (auto& existing : o.components())
+            if (std::type_index(typeid(*existing)) == t->type) { c = existing.get(); break; }
+        if (!c) c = &o.addComponent(t->make());
+        for (auto& [key, value] : entry.items()) {
+            if (key == "type") continue;
+            const FieldInfo* f = t->field(key);
+            if (!f) failAt(file_, where, "component '" + type + "' has no field '" + key + "'");
+            FieldContext ctx{&world_, &o, file_, type + "." + key, &roots_, &deferred_};
+            f->read(*c, value, ctx);
+        }
+    }
+}
+
+void ObjectBuilder::finish() {
+    auto work = std::move(deferred_);
+    deferred_.clear();
+    // References are resolved against the finished trees, so a path may point anywhere in them.
+    for (auto& fn : work) fn();
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+struct Time {
+    float deltaTime = 0;            // seconds since the previous frame
+    float fixedDeltaTime = 0.02f;   // length of one physics step
+    double time = 0;                // game time: seconds since start
+    long long frameCount = 0;       // frames begun so far; the first frame is 1
+    bool inPhysicsStep = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,374 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct World::RunningSequence {
+    Sequence::Handle handle;
+    Component* owner = nullptr;
+    bool running = false;
+    bool cancelled = false;
+};
+
+int Layers::indexOf(std::string_view name) {
+    int i = find(name);
+    if (i >= 0) return i;
+    if (names_.size() >= 32) throw DataError("too many collision layers (32 at most): " + std::string(name));
+    names_.emplace_back(name);
+    return static_cast<int>(names_.size()) - 1;
+}
+
+int Layers::find(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& Layers::name(int index) const {
+    static const std::string none;
+    return index >= 0 && index < count() ? names_[static_cast<std::size_t>(index)] : none;
+}
+
+World::World() : scenes_(std::make_unique<Scenes>(*this)), templates_(std::make_unique<Templates>(*this)) {}
+
+World::~World() {
+    // Objects go first: their components may still talk to services while they are destroyed.
+    destroyingNow_ = true;
+    while (!roots_.empty()) destroyNow(*roots_.back());
+    for (auto& s : sequences_)
+        if (s->handle) s->handle.destroy();
+    sequences_.clear();
+}
+
+void World::stepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+void World::step(float dt) {
+    // 1. time
+    time.deltaTime = dt;
+    time.time += dt;
+    time.time = std::round(time.time * 1e9) / 1e9;  // keeps 60 frames of 1/60 s at exactly 1 s
+    time.frameCount++;
+    for (auto* s : std::vector<System*>(systems_)) s->beginFrame(*this);
+    // 2. before first frame
+    startPending();
+    // 3. physics steps due
+    physicsSteps();
+    // 4. each frame
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) guarded(c, "frame", [c] { c->onFrame(); });
+    }
+    // 5. sequences waiting on time, the next frame or a load
+    resumeSequences(false);
+    // 6. draw
+    for (auto* s : std::vector<System*>(systems_)) s->draw(*this);
+    // 7. sequences waiting for the end of the frame
+    resumeSequences(true);
+    // 8. destructions and the finished scene load
+    carryOutDestructions();
+    scenes_->carryOutPending();
+    for (auto* s : std::vector<System*>(systems_)) s->endFrame(*this);
+    compact();
+}
+
+void World::startPending() {
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            guarded(c, "start", [c] { c->onStart(); });
+        }
+    }
+}
+
+void World::physicsSteps() {
+    physicsAccumulator_ += time.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 8) {
+        time.inPhysicsStep = true;
+        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled())
+                guarded(c, "physics step", [c] { c->onPhysicsStep(); });
+        }
+        for (auto* s : std::vector<System*>(systems_)) s->physicsStep(*this, time.fixedDeltaTime);
+        time.inPhysicsStep = false;
+        physicsAccumulator_ -= time.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    SceneObject& o = *object;
+    objects_.push_back(std::move(object));
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+    } else {
+        roots_.push_back(&o);
+    }
+    if (constructionDepth_ > 0) {
+        o.underConstruction_ = true;
+        constructed_.push_back(o.ref());
+    }
+    return o;
+}
+
+void World::beginConstruction() { ++constructionDepth_; }
+
+void World::endConstruction() {
+    if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+    auto built = std::move(constructed_);
+    constructed_.clear();
+    for (auto& r : built)
+        if (r) r->underConstruction_ = false;
+    for (auto& r : built) {
+        if (!r || !r->activeInHierarchy()) continue;
+        for (std::size_t i = 0; r && i < r->components_.size(); ++i) {
+            Component* c = r->components_[i].get();
+            if (!c->created_) runCreated(*c);
+        }
+    }
+}
+
+void World::registerComponent(Component& c) { components_.push_back(&c); }
+
+void World::unregisterComponent(Component& c) {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if (*it == &c) { *it = nullptr; return; }
+}
+
+void World::runCreated(Component& c) {
+    c.created_ = true;
+    guarded(&c, "create", [&c] { c.onCreate(); });
+    if (c.enabled_ && !c.enableNotified_ && c.object_->activeInHierarchy()) {
+        c.enableNotified_ = true;
+        guarded(&c, "enable", [&c] { c.onEnable(); });
+    }
+}
+
+void World::destroy(SceneObject& object, float delay) {
+    if (delay <= 0) object.destroyPending_ = true;
+    pendingDestroys_.push_back({object.ref(), time.time + std::max(0.0f, delay)});
+}
+
+void World::carryOutDestructions() {
+    if (pendingDestroys_.empty()) return;
+    std::vector<PendingDestroy> due, later;
+    for (auto& p : pendingDestroys_) {
+        if (!p.object) continue;
+        (p.due <= time.time + 1e-6 ? due : later).push_back(p);
+    }
+    pendingDestroys_ = std::move(later);
+    for (auto& p : due)
+        if (p.object) destroyNow(*p.object);
+}
+
+void World::destroyNow(SceneObject& object) {
+    auto keep = object.shared_from_this();
+    destroyRecursive(object);
+    if (object.parent_) {
+        auto& sib = object.parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
+        object.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    }
+}
+
+void World::destroyRecursive(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (auto& owned : object.components_) {
+        Component* c = owned.get();
+        stopSequences(*c);
+        if (c->created_) {
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                guarded(c, "disable", [c] { c->onDisable(); });
+            }
+            guarded(c, "destroy", [c] { c->onDestroy(); });
+        }
+        unregisterComponent(*c);
+    }
+    auto kids = object.children_;
+    for (auto* child : kids) destroyRecursive(*child);
+    // Children are freed with their parent; drop every owning pointer of the subtree.
+    for (auto* child : kids) child->parent_ = nullptr;
+    object.children_.clear();
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+    if (it != objects_.end()) {
+        auto hold = std::move(*it);
+        objects_.erase(it);
+        // `hold` dies here unless the caller kept a reference; components die with it.
+    }
+}
+
+void World::compact() {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->handle; }),
+                     sequences_.end());
+}
+
+void World::removeSystem(System* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+SceneObject* World::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+SceneObject& World::require(std::string_view name) const {
+    if (auto* o = find(name)) return *o;
+    throw MissingObject("'" + std::string(name) + "'");
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+void World::guarded(Component* who, const char* moment, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string line;
+        if (who) {
+            auto type = who->typeName();
+            line = (type.empty() ? std::string("component") : std::string(type)) + " on '" + who->object().name +
+                   "' (" + moment + "): " + e.what();
+        } else {
+            line = std::string(moment) + ": " + e.what();
+        }
+        logError(line);
+    }
+}
+
+namespace {
+void sendTo(World& w, SceneObject& to, const char* moment, const std::function<void(Component&)>& fn) {
+    if (!to.activeInHierarchy()) return;
+    auto& comps = to.components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->hasBeenCreated()) w.guarded(c, moment, [&] { fn(*c); });
+    }
+}
+}  // namespace
+
+void World::sendCollisionEnter(SceneObject& to, SceneObject& other) {
+    sendTo(*this, to, "collision", [&](Component& c) { c.onCollisionEnter(other); });
+}
+void World::sendCollisionLeave(SceneObject& to, SceneObject& other) {
+    sendTo(*this, to, "collision leave", [&](Component& c) { c.onCollisionLeave(other); });
+}
+void World::sendTriggerEnter(SceneObject& to, SceneObject& other) {
+    sendTo(*this, to, "trigger", [&](Component& c) { c.onTriggerEnter(other); });
+}
+void World::sendTriggerStay(SceneObject& to, SceneObject& other) {
+    sendTo(*this, to, "trigger stay", [&](Component& c) { c.onTriggerStay(other); });
+}
+void World::sendTriggerLeave(SceneObject& to, SceneObject& other) {
+    sendTo(*this, to, "trigger leave", [&](Component& c) { c.onTriggerLeave(other); });
+}
+
+void World::sendApplicationPause(bool paused) {
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->created_ && c->isActiveAndEnabled())
+            guarded(c, "application pause", [c, paused] { c->onApplicationPause(paused); });
+    }
+}
+
+void World::startSequence(Component& owner, Sequence sequence) {
+    auto h = sequence.release();
+    if (!h) return;
+    if (!owner.object().activeInHierarchy()) {
+        h.destroy();
+        logError(std::string(owner.typeName()) + " on '" + owner.object().name +
+                 "': a sequence cannot start while the object is inactive");
+        return;
+    }
+    h.promise().owner = &owner;
+    auto rs = std::make_unique<RunningSequence>();
+    rs->handle = h;
+    rs->owner = &owner;
+    RunningSequence& ref = *rs;
+    sequences_.push_back(std::move(rs));
+    resume(ref);
+}
+
+void World::resume(RunningSequence& s) {
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    auto& p = s.handle.promise();
+    if (p.error) {
+        auto error = p.error;
+        p.error = nullptr;
+        guarded(s.owner, "sequence", [error] { std::rethrow_exception(error); });
+    }
+    if (s.handle.done() || s.cancelled) {
+        s.handle.destroy();
+        s.handle = nullptr;
+    }
+}
+
+void World::stopSequences(Component& owner) {
+    for (auto& s : sequences_) {
+        if (s->owner != &owner || !s->handle) continue;
+        if (s->running) {
+            s->cancelled = true;  // it is on the stack right now; freed when it next suspends
+        } else {
+            s->handle.destroy();
+            s->handle = nullptr;
+        }
+    }
+}
+
+int World::runningSequences() const {
+    int n = 0;
+    for (auto& s : sequences_)
+        if (s->handle && !s->cancelled) ++n;
+    return n;
+}
+
+void World::resumeSequences(bool endOfFramePass) {
+    const long long frame = time.frameCount;
+    for (std::size_t i = 0, n = sequences_.size(); i < n; ++i) {
+        RunningSequence* s = sequences_[i].get();
+        if (!s->handle || s->cancelled || s->running) continue;
+        auto& p = s->handle.promise();
+        bool ready = false;
+        if (endOfFramePass) {
+            ready = p.wait == WaitKind::EndOfFrame && p.waitFrame <= frame;
+        } else if (p.waitFrame < frame) {
+            switch (p.wait) {
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Seconds: ready = time.time + 1e-6 >= p.resumeAt; break;
+                case WaitKind::Load: ready = !p.load || p.load->done; break;
+                default: break;
+            }
+        }
+        if (ready) resume(*s);
+    }
+}
+
+}  // namespace engine

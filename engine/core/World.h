@@ -1,0 +1,181 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/System.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Named collision layers; index 0 is "Default".
+class Layers {
+public:
+    Layers() : names_{"Default"} {}
+    int indexOf(std::string_view name);  // adds unknown names, up to 32
+    int find(std::string_view name) const;  // -1 when absent
+    const std::string& name(int index) const;
+    int count() const { return static_cast<int>(names_.size()); }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// Holds every scene object and runs the frame. One World is one running game (or one test).
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time time;
+    Random random;
+    Layers layers;
+
+    // One whole frame of `dt` seconds, in the order of docs/architecture.md.
+    void step(float dt);
+    void stepFrames(int frames, float dt = 1.0f / 60.0f);
+
+    // Objects.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Destroys the object and its subtree at the end of this frame, or after `delay` seconds.
+    void destroy(SceneObject& object, float delay = 0);
+    // Destroys at once, calling the destroyed moments; for scene unloads and teardown.
+    void destroyNow(SceneObject& object);
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    // Lookups over active objects, in the order objects were created.
+    SceneObject* find(std::string_view name) const;
+    SceneObject& require(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T> T* findFirst() const;
+    template <class T> T& requireFirst() const;
+    template <class T> std::vector<T*> findAll() const;
+    template <class T> int count() const { return static_cast<int>(findAll<T>().size()); }
+
+    Scenes& scenes() { return *scenes_; }
+    Templates& templates() { return *templates_; }
+
+    // Engine services, found by type (physics, input, audio, display, ...).
+    template <class S> void setService(std::shared_ptr<S> service);
+    template <class S> S* service() const;
+    template <class S> S& requireService() const;
+    void addSystem(System* system) { systems_.push_back(system); }
+    void removeSystem(System* system);
+
+    // Contact and application moments, delivered by the physics and platform layers.
+    void sendCollisionEnter(SceneObject& to, SceneObject& other);
+    void sendCollisionLeave(SceneObject& to, SceneObject& other);
+    void sendTriggerEnter(SceneObject& to, SceneObject& other);
+    void sendTriggerStay(SceneObject& to, SceneObject& other);
+    void sendTriggerLeave(SceneObject& to, SceneObject& other);
+    void sendApplicationPause(bool paused);
+
+    // Runs `fn` and turns whatever it throws into one logged line naming the component.
+    void guarded(Component* who, const char* moment, const std::function<void()>& fn);
+
+    // Sequences.
+    void startSequence(Component& owner, Sequence sequence);
+    void stopSequences(Component& owner);
+    int runningSequences() const;
+
+    // Every live component, in creation order (may hold nulls until the frame ends).
+    const std::vector<Component*>& allComponents() const { return components_; }
+
+    // Set while a scene or template tree is being built, so created moments run after the
+    // whole tree is wired up.
+    void beginConstruction();
+    void endConstruction();
+
+private:
+    friend class SceneObject;
+    friend class Scenes;
+    struct RunningSequence;
+
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void runCreated(Component& c);
+    void startPending();
+    void physicsSteps();
+    void resumeSequences(bool endOfFramePass);
+    void resume(RunningSequence& s);
+    void carryOutDestructions();
+    void compact();
+    void destroyRecursive(SceneObject& object);
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    struct PendingDestroy { ObjectRef object; double due; };
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<System*> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::unique_ptr<Scenes> scenes_;
+    std::unique_ptr<Templates> templates_;
+    double physicsAccumulator_ = 0;
+    int constructionDepth_ = 0;
+    std::vector<ObjectRef> constructed_;
+    bool destroyingNow_ = false;
+};
+
+template <class T>
+T* World::findFirst() const {
+    for (auto* c : components_)
+        if (c)
+            if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) return t;
+    return nullptr;
+}
+
+template <class T>
+T& World::requireFirst() const {
+    if (auto* t = findFirst<T>()) return *t;
+    throw MissingObject(std::string("no active ") + typeid(T).name());
+}
+
+template <class T>
+std::vector<T*> World::findAll() const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+        if (c)
+            if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) out.push_back(t);
+    return out;
+}
+
+template <class S>
+void World::setService(std::shared_ptr<S> service) {
+    services_[std::type_index(typeid(S))] = std::move(service);
+}
+
+template <class S>
+S* World::service() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class S>
+S& World::requireService() const {
+    if (auto* s = service<S>()) return *s;
+    throw MissingObject(std::string("engine service ") + typeid(S).name());
+}
+
+template <class T>
+T& Component::require(std::string_view objectName) const {
+    SceneObject* o = world().find(objectName);
+    if (!o) throw MissingObject("'" + std::string(objectName) + "'");
+    if (auto* t = o->get<T>()) return *t;
+    throw MissingObject("component on '" + std::string(objectName) + "'");
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Headless end-to-end runs replay a text script of input, one command per line:
+//   FRAME press KEY     down in FRAME, up in FRAME + 1
+//   FRAME hold KEY      down from FRAME on
+//   FRAME release KEY
+//   FRAME click NAME    pointer click on the first active UI element called NAME (may contain spaces)
+//   FRAME touch N       N fingers down from FRAME on
+//   FRAME quit
+// '#' starts a comment; blank lines are ignored.
+
+struct InputEvent {
+    enum Kind { Press, Hold, Release, Click, Touch, Quit };
+    int frame = 0;
+    Kind kind = Press;
+    std::string key;   // Press, Hold, Release
+    std::string name;  // Click
+    int touches = 0;   // Touch
+    int line = 0;      // 1-based, for messages from the runner
+};
+
+// Decides whether a key name means something to the platform layer; the runner passes one backed
+// by SDL so this parser stays free of it. Without one, any single word is taken as a key, and with
+// one the key is the rest of the line so names like "Left Shift" work.
+using KeyValidator = std::function<bool(const std::string&)>;
+
+// All or nothing: the first malformed line throws DataError ("file: line 3: unknown command
+// 'jump'"). Events come back sorted by frame, lines of the same frame in file order.
+std::vector<InputEvent> parseInputScript(std::string_view text, const std::string& fileNameForErrors,
+                                         const KeyValidator& isKnownKey = {});
+std::vector<InputEvent> loadInputScript(const std::filesystem::path& path, const KeyValidator& isKnownKey = {});
+
+// Turns the script into what changes at each frame. Keys are tracked as held or not, so `down`
+// and `up` are real transitions: a key never goes down twice without an up in between, and two
+// presses of one key on consecutive frames read as one key held for two frames.
+class InputScriptPlayer {
+public:
+    struct FrameInput {
+        std::vector<std::string> down;  // in script order
+        std::vector<std::string> up;
+        std::vector<std::string> clicks;
+        std::optional<int> touches;  // set only on frames with a touch command; the count then stays
+        bool quit = false;
+        bool empty() const { return down.empty() && up.empty() && clicks.empty() && !touches && !quit; }
+    };
+
+    explicit InputScriptPlayer(std::vector<InputEvent> events);
+
+    std::vector<InputEvent> eventsForFrame(int frame) const;
+    FrameInput at(int frame) const;
+    // Last frame on which anything happens (including the release after a press); -1 if none.
+    int lastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
+
+private:
+    std::vector<InputEvent> events_;
+    std::map<int, FrameInput> frames_;
+};
+
+}  // namespace engine
