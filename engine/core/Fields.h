@@ -159,14 +159,18 @@ template <class C>
 class Fields {
 public:
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
-    template <class V>
-    Fields& field(const char* name, V C::*member) {
+    // `member` may belong to a base class of C (fields shared by every collider, say).
+    template <class V, class B>
+        requires std::is_base_of_v<B, C>
+    Fields& field(const char* name, V B::*member) {
         out_.push_back(FieldInfo{
             name,
             [member](Component& c, const json& j, FieldContext& ctx) {
-                FieldCodec<V>::read(j, static_cast<C&>(c).*member, ctx);
+                FieldCodec<V>::read(j, static_cast<B&>(static_cast<C&>(c)).*member, ctx);
             },
-            [member](const Component& c) { return FieldCodec<V>::write(static_cast<const C&>(c).*member); }});
+            [member](const Component& c) {
+                return FieldCodec<V>::write(static_cast<const B&>(static_cast<const C&>(c)).*member);
+            }});
         return *this;
     }
 

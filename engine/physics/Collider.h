@@ -1,0 +1,100 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+struct b2Body;
+struct b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class RigidBody;
+
+// The shape a body collides with. On an object with a RigidBody it becomes part of that body;
+// elsewhere it gets a body of its own: static at the root, following its object when it sits
+// under a moving parent. A trigger reports enter / stay / leave and never pushes.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset{};
+    float friction = 0;
+    float density = 1;
+
+    void onCreate() override;
+    void onDestroy() override;
+    // Throws the shape away so that it is built again from the current fields at the next step.
+    void rebuild() { dirty_ = true; }
+
+    RigidBody* attachedBody() const { return attached_; }
+
+protected:
+    friend class PhysicsWorld;
+    // Adds this collider's fixtures to `body`; `scale` is the object's world scale.
+    virtual void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) = 0;
+    void addFixture(b2Body& body, const void* shape);
+
+    std::vector<b2Fixture*> fixtures_;
+    b2Body* ownBody_ = nullptr;   // null when the fixtures live on the object's RigidBody
+    RigidBody* attached_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
+    Vec2 builtScale_{};
+    int builtLayer_ = -1;
+    bool builtTrigger_ = false;
+    bool dirty_ = true;
+    Vec2 synced_{};
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};
+    static void describe(Fields<BoxCollider>& f);
+
+protected:
+    void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    static void describe(Fields<CircleCollider>& f);
+
+protected:
+    void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+};
+
+// A convex polygon of 3 to 8 points, in the object's own units.
+class PolygonCollider : public Collider {
+public:
+    std::vector<Vec2> points;
+    static void describe(Fields<PolygonCollider>& f);
+
+protected:
+    void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+};
+
+// A chain of line segments; closed when `loop` is set.
+class EdgeCollider : public Collider {
+public:
+    std::vector<Vec2> points;
+    bool loop = false;
+    static void describe(Fields<EdgeCollider>& f);
+
+protected:
+    void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+};
+
+// Many axis-aligned boxes in one collider: what a tile map's solid tiles become.
+class BoxSetCollider : public Collider {
+public:
+    struct Box { Vec2 center, size; };
+    std::vector<Box> boxes;
+    void setBoxes(std::vector<Box> b) { boxes = std::move(b); rebuild(); }
+
+protected:
+    void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+namespace {
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+std::uintptr_t pairKey(b2Fixture* a, b2Fixture* b) {
+    auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+    if (x > y) std::swap(x, y);
+    return x * 1000003u ^ y;
+}
+}  // namespace
+
+// Box2D calls back in the middle of its step; the calls are only written down here and
+// delivered once the step is over.
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& p) : physics_(p) {}
+    void BeginContact(b2Contact* c) override { record(c, true); }
+    void EndContact(b2Contact* c) override { record(c, false); }
+
+private:
+    void record(b2Contact* c, bool begin) {
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        Collider* a = colliderOf(fa);
+        Collider* b = colliderOf(fb);
+        if (!a || !b) return;
+        physics_.queue({&a->object(), &b->object(), fa->IsSensor() || fb->IsSensor(), begin, pairKey(fa, fb)});
+    }
+    PhysicsWorld& physics_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)) {
+    matrix_.fill(0xffffffffu);
+    world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the simulation must not touch freed bodies.
+    for (auto* rb : bodies_) { rb->body_ = nullptr; rb->physics_ = nullptr; }
+    for (auto* c : colliders_) { c->ownBody_ = nullptr; c->fixtures_.clear(); c->physics_ = nullptr; }
+    world_->SetContactListener(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::install(World& world) {
+    auto p = std::make_shared<PhysicsWorld>();
+    world.setService<PhysicsWorld>(p);
+    world.addSystem(p.get());
+    return *p;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= 16 || b < 0 || b >= 16) return;
+    auto set = [&](int x, int y) {
+        if (collide) matrix_[static_cast<std::size_t>(x)] |= (1u << y);
+        else matrix_[static_cast<std::size_t>(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    for (auto* c : colliders_) c->rebuild();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 16 || b < 0 || b >= 16) return true;
+    return (matrix_[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+std::uint16_t PhysicsWorld::maskFor(int layer) const {
+    if (layer < 0 || layer >= 16) return 0xffff;
+    return static_cast<std::uint16_t>(matrix_[static_cast<std::size_t>(layer)] & 0xffffu);
+}
+
+int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+
+void PhysicsWorld::add(RigidBody& rb) { bodies_.push_back(&rb); }
+void PhysicsWorld::remove(RigidBody& rb) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end()); }
+void PhysicsWorld::add(Collider& c) { colliders_.push_back(&c); }
+void PhysicsWorld::remove(Collider& c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+}
+
+void PhysicsWorld::physicsStep(World& world, float dt) {
+    syncBefore(dt);
+    world_->Step(dt, 8, 3);
+    syncAfter();
+    dispatch(world);
+}
+
+void PhysicsWorld::syncBefore(float dt) {
+    for (auto* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body) continue;
+        SceneObject& o = rb->object();
+        bool on = rb->simulated_ && rb->enabled() && o.activeInHierarchy();
+        if (body->IsEnabled() != on) body->SetEnabled(on);
+        if (rb->appliedType_ != rb->bodyType) {
+            static const b2BodyType types[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+            body->SetType(types[static_cast<int>(rb->bodyType)]);
+            rb->appliedType_ = rb->bodyType;
+            rb->appliedMass_ = -1;
+        }
+        if (rb->appliedFixedRotation_ != rb->fixedRotation) {
+            body->SetFixedRotation(rb->fixedRotation);
+            rb->appliedFixedRotation_ = rb->fixedRotation;
+        }
+        if (rb->appliedDrag_ != rb->linearDrag) {
+            body->SetLinearDamping(rb->linearDrag);
+            rb->appliedDrag_ = rb->linearDrag;
+        }
+        Vec2 p = o.position().xy();
+        if (!(p == rb->synced_)) {
+            body->SetTransform(b2Vec2(p.x, p.y), o.rotation() * b2_pi / 180.0f);
+            rb->synced_ = p;
+        }
+    }
+    for (auto* c : colliders_) {
+        if (!c->hasBeenCreated()) continue;
+        SceneObject& o = c->object();
+        bool on = c->enabled() && o.activeInHierarchy();
+        RigidBody* rb = o.get<RigidBody>();
+        if (rb && !rb->body_) rb = nullptr;
+        Vec3 s3 = o.lossyScale();
+        Vec2 scale{s3.x, s3.y};
+        bool stale = c->dirty_ || !(scale == c->builtScale_) || c->builtLayer_ != o.layer ||
+                     c->builtTrigger_ != c->isTrigger || c->attached_ != rb;
+        if (!on || stale) {
+            for (auto* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
+            c->fixtures_.clear();
+            if (c->attached_ && c->attached_ != rb) c->attached_ = nullptr;
+            if (c->ownBody_ && (rb || !on)) { world_->DestroyBody(c->ownBody_); c->ownBody_ = nullptr; }
+        }
+        if (on && c->fixtures_.empty()) {
+            b2Body* target = nullptr;
+            if (rb) {
+                target = rb->body_;
+                c->attached_ = rb;
+            } else {
+                if (!c->ownBody_) {
+                    b2BodyDef def;
+                    // Under a moving parent the collider follows it; a root collider stays put.
+                    def.type = o.parent() ? b2_dynamicBody : b2_staticBody;
+                    def.fixedRotation = true;
+                    def.gravityScale = 0;
+                    Vec2 p = o.position().xy();
+                    def.position.Set(p.x, p.y);
+                    c->ownBody_ = world_->CreateBody(&def);
+                    c->synced_ = p;
+                }
+                target = c->ownBody_;
+            }
+            c->makeFixtures(*target, scale, {c->offset.x * scale.x, c->offset.y * scale.y});
+            c->builtScale_ = scale;
+            c->builtLayer_ = o.layer;
+            c->builtTrigger_ = c->isTrigger;
+            c->dirty_ = false;
+            if (rb) rb->appliedMass_ = -1;  // fixtures reset the mass
+        }
+        if (c->ownBody_) {
+            Vec2 p = o.position().xy();
+            if (!(p == c->synced_)) {
+                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
+                c->synced_ = p;
+            }
+            c->ownBody_->SetLinearVelocity(b2Vec2(0, 0));
+        }
+    }
+    for (auto* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body) continue;
+        if (rb->appliedMass_ != rb->mass && body->GetType() == b2_dynamicBody) {
+            b2MassData md;
+            md.mass = rb->mass > 0 ? rb->mass : 0.0001f;
+            md.center.SetZero();
+            md.I = md.mass * 0.1f;
+            body->SetMassData(&md);
+            rb->appliedMass_ = rb->mass;
+        }
+        if (rb->hasMove_) {
+            rb->savedVelocity_ = rb->velocity();
+            Vec2 p = rb->position();
+            Vec2 v = (rb->moveTarget_ - p) / dt;
+            body->SetLinearVelocity(b2Vec2(v.x, v.y));
+            body->SetAwake(true);
+        }
+    }
+}
+
+void PhysicsWorld::syncAfter() {
+    for (auto* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body) continue;
+        if (rb->hasMove_) {
+            body->SetLinearVelocity(b2Vec2(rb->savedVelocity_.x, rb->savedVelocity_.y));
+            rb->hasMove_ = false;
+        }
+        if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+        SceneObject& o = rb->object();
+        b2Vec2 p = body->GetPosition();
+        o.setPosition({p.x, p.y, o.position().z});
+        if (!rb->fixedRotation) o.setRotation(body->GetAngle() * 180.0f / b2_pi);
+        rb->synced_ = o.position().xy();
+    }
+}
+
+void PhysicsWorld::dispatch(World& world) {
+    auto events = std::move(events_);
+    events_.clear();
+    for (auto& e : events) {
+        if (e.sensor) {
+            if (e.begin) {
+                triggersTouching_.push_back({e.key, e.a, e.b});
+            } else {
+                triggersTouching_.erase(std::remove_if(triggersTouching_.begin(), triggersTouching_.end(),
+                                                       [&](const Touching& t) { return t.key == e.key; }),
+                                        triggersTouching_.end());
+            }
+        }
+        if (!e.a || !e.b) continue;
+        SceneObject& a = *e.a;
+        SceneObject& b = *e.b;
+        if (e.sensor) {
+            if (e.begin) {
+                world.sendTriggerEnter(a, b);
+                if (e.a && e.b) world.sendTriggerEnter(*e.b, *e.a);
+            } else {
+                world.sendTriggerLeave(a, b);
+                if (e.a && e.b) world.sendTriggerLeave(*e.b, *e.a);
+            }
+        } else if (e.begin) {
+            world.sendCollisionEnter(a, b);
+            if (e.a && e.b) world.sendCollisionEnter(*e.b, *e.a);
+        } else {
+            world.sendCollisionLeave(a, b);
+            if (e.a && e.b) world.sendCollisionLeave(*e.b, *e.a);
+        }
+    }
+    auto touching = triggersTouching_;
+    for (auto& t : touching) {
+        if (!t.a || !t.b) continue;
+        world.sendTriggerStay(*t.a, *t.b);
+        if (t.a && t.b) world.sendTriggerStay(*t.b, *t.a);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+class b2World;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+// Box2D behind the engine's bodies and colliders. Install it with PhysicsWorld::install(world);
+// it then steps with the frame and delivers contact reports after each step, never inside it.
+class PhysicsWorld : public System {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& install(World& world);
+
+    // Whether objects on these two layers collide (both ways). Everything collides by default.
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    void physicsStep(World& world, float dt) override;
+
+    b2World& box2d() { return *world_; }
+    int bodyCount() const;
+
+    // Bookkeeping for bodies and colliders; they register themselves when created.
+    void add(RigidBody& rb);
+    void remove(RigidBody& rb);
+    void add(Collider& c);
+    void remove(Collider& c);
+
+    struct ContactEvent {
+        ObjectRef a, b;  // the colliders' objects
+        bool sensor;
+        bool begin;
+        std::uintptr_t key;
+    };
+    void queue(ContactEvent e) { events_.push_back(std::move(e)); }
+    std::uint16_t maskFor(int layer) const;
+
+private:
+    class Listener;
+    void syncBefore(float dt);
+    void syncAfter();
+    void dispatch(World& world);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<ContactEvent> events_;
+    struct Touching { std::uintptr_t key; ObjectRef a, b; };
+    std::vector<Touching> triggersTouching_;
+    std::array<std::uint32_t, 32> matrix_{};
+};
+
+}  // namespace engine
