@@ -330,8 +330,9 @@ def glow(c, colour, radius=3.0, strength=150, only_from=None):
     return out
 
 
-def flash(c, light, dark):
-    """Hurt flash: keep the outline, paint the body two-tone light/dark."""
+def flash(c, light, dark, deep):
+    """Hurt flash: keep the outline, repaint the body in three tones so
+    the features stay readable."""
     out = c.copy()
     k = col("K")
 
@@ -341,7 +342,9 @@ def flash(c, light, dark):
         if p == k:
             return p
         lum = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]
-        return col(light) if lum > 70 else col(dark)
+        if lum > 160:
+            return col(light)
+        return col(dark) if lum > 85 else col(deep)
     out.recolour(f)
     return out
 
@@ -510,8 +513,8 @@ def player_sheet():
         walk.append(fin(hero_body(stride=s, bob=bob, lift=lift, arm=[0, 1, 0, 0, -1, 0][i])))
     roll = [fin(hero_roll(i)) for i in range(6)]
     base = fin(hero_body())
-    hurt = [flash(fin(hero_body(bob=1, eyes="closed")), "WH", "Y2"),
-            flash(fin(hero_body(bob=1, eyes="closed")), "R2", "R1")]
+    hurt = [flash(fin(hero_body(bob=1, eyes="closed")), "WH", "Y2", "Y1"),
+            flash(fin(hero_body(bob=1, eyes="closed")), "R2", "R1", "R0")]
     dead = []
     d0 = hero_body(bob=1, eyes="closed", arm=-1)
     dead.append(fin(d0))
@@ -643,27 +646,34 @@ def heart_sheet():
 
 
 def brownstatue():
+    """A squat clay idol (owl-like guardian) on a pedestal."""
     c = Canvas(16, 24)
-    clay = ["W0", "W1", "W2"]
+    clay = ["W0", "W1", "W1", "W2"]
     # pedestal
     c.shaded_poly([(2, 19), (14, 19), (14, 23), (2, 23)], ["W0", "W0", "W1"], bias=0.1)
     c.hline(2, 13, 19, "W2")
-    # robed body
-    c.shaded_poly([(5, 9), (11, 9), (13, 19), (3, 19)], clay, bias=0.15)
-    # arms folded
-    c.hline(5, 10, 13, "W0")
-    c.hline(6, 9, 12, "W2")
-    # head
-    c.sphere(8, 6.5, 3.6, 3.6, clay)
-    c.set(7, 6, "W0")
-    c.set(9, 6, "W0")
-    c.hline(7, 9, 8, "W0")
-    c.rect(2, 22, 12, 1, "W0")
+    c.hline(2, 13, 22, "W0")
+    # body
+    c.sphere(8, 14.5, 5.2, 5.0, clay)
+    # wings / arms folded at the sides
+    c.sphere(3.6, 14.5, 1.8, 3.4, ["W0", "W1", "W2"], dither=False)
+    c.sphere(12.4, 14.5, 1.8, 3.4, ["W0", "W0", "W1"], dither=False)
+    # head with ear tufts
+    c.poly([(3, 2), (6, 5), (4, 7)], "W1")
+    c.poly([(13, 2), (10, 5), (12, 7)], "W0")
+    c.sphere(8, 7, 4.8, 3.9, clay)
+    # carved eyes and beak
+    for ex in (6, 10):
+        c.circle(ex, 7, 1.6, "W2")
+        c.set(ex - 0.5, 6.5, "K")
+    c.set(8, 9, "W0")
+    c.set(8, 10, "W0")
+    # carved belly chevrons
+    for y in (13, 15, 17):
+        c.set(7, y, "W0"); c.set(9, y, "W0"); c.set(8, y + 1, "W0")
     c = outline(c)
-    # chips and details on top of outline
-    c.set(11, 16, "W0")
-    c.set(12, 17, "W0")
-    c.set(4, 17, "W2")
+    c.set(11, 18, "W0")    # a chip in the clay
+    c.set(4, 11, "W2")
     return c
 
 
@@ -818,7 +828,7 @@ def healthbar_sheet():
 def enemy_rows(move, corpse, hurt_src=None):
     """Standard enemy layout: row 0 move (4), row 1 hurt (2), row 2 corpse."""
     h = hurt_src or move[0]
-    return [move, [flash(h, "WH", "Y2"), flash(h, "R2", "R1")], [corpse]]
+    return [move, [flash(h, "WH", "Y2", "Y1"), flash(h, "R2", "R1", "R0")], [corpse]]
 
 
 def slime_frame(i, size=16, boss=False):
@@ -1127,7 +1137,7 @@ def luminary_frame(mode, i):
 def luminary_sheet():
     idle = [luminary_frame("idle", i) for i in range(4)]
     attack = [luminary_frame("attack", i) for i in range(4)]
-    hurt = [flash(idle[0], "WH", "Y2"), flash(idle[0], "R2", "R1")]
+    hurt = [flash(idle[0], "WH", "Y2", "Y1"), flash(idle[0], "R2", "R1", "R0")]
     dead = [luminary_frame("dead", 0)]
     return sheet([idle, attack, hurt, dead], 48, 48)
 
@@ -1141,7 +1151,7 @@ def projectiles_sheet():
         row = []
         for f in range(2):
             c = Canvas(8, 8)
-            r = 2.6 if f == 0 else 2.2
+            r = 2.6
             if ramp[0] == "N0":
                 # spit: a droplet stretched along the flight direction (right)
                 c.sphere(4.3, 4, 2.4 if f == 0 else 2.7, 2.1 if f == 0 else 1.8, ramp, dither=False)
@@ -1150,8 +1160,9 @@ def projectiles_sheet():
                 c.sphere(4, 4, r, r, ramp, dither=False)
             c.set(3, 3, core)
             c = outline(c)
-            if ramp[0] != "N0":
-                c = glow(c, ramp[2], 1.5, 130 if f == 0 else 90)
+            if ramp[0] != "N0" and f == 1:
+                c.set(3, 3, ramp[1])
+                c.set(4, 5, core)   # the glint travels round: reads as spin
             row.append(c)
         rows.append(row)
     return sheet(rows, 8, 8)
@@ -1186,37 +1197,38 @@ def spikeball_sheet():
         c = Canvas(16, 16)
         for n in range(8):
             ang = math.radians(n * 45 + f * 22.5)
-            tip = (8 + math.cos(ang) * 7, 8 + math.sin(ang) * 7)
-            l = (8 + math.cos(ang - 0.45) * 4, 8 + math.sin(ang - 0.45) * 4)
-            r = (8 + math.cos(ang + 0.45) * 4, 8 + math.sin(ang + 0.45) * 4)
+            tip = (8 + math.cos(ang) * 7.6, 8 + math.sin(ang) * 7.6)
+            l = (8 + math.cos(ang - 0.32) * 3.6, 8 + math.sin(ang - 0.32) * 3.6)
+            r = (8 + math.cos(ang + 0.32) * 3.6, 8 + math.sin(ang + 0.32) * 3.6)
             c.shaded_poly([l, tip, r], ["Y0", "Y1", "Y2"], dither=False)
-        c.sphere(8, 8, 4.4, 4.4, ["C1", "Y0", "Y1", "Y2"])
-        c.set(8, 8, "R1")
-        c.set(7, 8, "R0")
+        c.sphere(8, 8, 4.0, 4.0, ["C1", "Y0", "Y1", "Y2"])
+        c.set(6, 6, "WH")
         c = outline(c)
         frames.append(c)
     return sheet([frames], 16, 16)
 
 
 def forcefield_sheet():
-    """Tileable translucent barrier: repeats seamlessly in both directions."""
+    """Tileable translucent barrier: repeats seamlessly in both directions.
+
+    A diamond lattice of light over a faint cyan wash; a bright band
+    scrolls down by 4 px each frame (16 px per cycle) so it shimmers."""
     frames = []
     for f in range(4):
         c = Canvas(16, 16)
         c.wrap = True
         for y in range(16):
             for x in range(16):
-                # drifting diagonal interference bands
-                v = math.sin((x + y * 0.5 + f * 4) * math.pi / 8) * 0.5 + 0.5
-                w = math.sin((y - x * 0.5 - f * 4) * math.pi / 8) * 0.5 + 0.5
-                a = int(60 + 70 * v * w)
-                cc = "B2" if v * w > 0.7 else "B1"
-                c.set(x, y, cc, a)
-        # hex-ish lattice lines
-        for x in range(16):
-            c.set(x, (f * 4) % 16, "B2", 170)
-        for y in range(16):
-            c.set((y // 2 + f * 4) % 16, y, "WH", 120)
+                band = 0.5 + 0.5 * math.cos((y - f * 4) * math.pi / 8)
+                lattice = (x + y) % 8 == 0 or (x - y) % 8 == 0
+                if lattice:
+                    c.set(x, y, "B2" if band > 0.5 else "B1", int(120 + 100 * band))
+                else:
+                    c.set(x, y, "B1", int(50 + 50 * band))
+        # node sparkles where the lattice lines cross
+        for (x, y) in ((0, 0), (4, 4), (8, 0), (12, 4), (0, 8), (4, 12), (8, 8), (12, 12)):
+            if (y - f * 4) % 16 in (0, 4, 12):
+                c.set(x, y, "WH", 220)
         frames.append(c)
     return sheet([frames], 16, 16)
 
@@ -1525,27 +1537,27 @@ def ui_toggle_sheet():
     return sheet([frames], 12, 12)
 
 
-FONT = {
-    "D": ["1110.", "1..1.", "1...1", "1...1", "1...1", "1..1.", "1110."],
-    "E": ["11111", "1....", "1....", "1111.", "1....", "1....", "11111"],
-    "P": ["1111.", "1...1", "1...1", "1111.", "1....", "1....", "1...."],
-    "C": [".1111", "1....", "1....", "1....", "1....", "1....", ".1111"],
-    "A": [".111.", "1...1", "1...1", "11111", "1...1", "1...1", "1...1"],
-    "V": ["1...1", "1...1", "1...1", "1...1", ".1.1.", ".1.1.", "..1.."],
+FONT = {  # 7x7 blocky letters with 2-wide vertical strokes
+    "D": ["11111..", "11..11.", "11...11", "11...11", "11...11", "11..11.", "11111.."],
+    "E": ["1111111", "11.....", "11.....", "111111.", "11.....", "11.....", "1111111"],
+    "P": ["111111.", "11...11", "11...11", "111111.", "11.....", "11.....", "11....."],
+    "C": [".111111", "11.....", "11.....", "11.....", "11.....", "11.....", ".111111"],
+    "A": ["..111..", ".11.11.", "11...11", "11...11", "1111111", "11...11", "11...11"],
+    "V": ["11...11", "11...11", "11...11", "11...11", ".11.11.", ".11.11.", "..111.."],
 }
 
 
 def ui_title():
     w, h = 160, 40
     text = "DEEPCAVE"
-    sx, sy = 3, 3
+    sx, sy = 2, 3
     gap = 3
-    total = len(text) * 5 * sx + (len(text) - 1) * gap
+    total = len(text) * 7 * sx + (len(text) - 1) * gap
     ox = (w - total) // 2
     oy = (h - 7 * sy) // 2 - 1
     letters = Canvas(w, h)
     for n, ch in enumerate(text):
-        lx = ox + n * (5 * sx + gap)
+        lx = ox + n * (7 * sx + gap)
         for j, row in enumerate(FONT[ch]):
             for i, v in enumerate(row):
                 if v == "1":
@@ -1673,11 +1685,11 @@ def tile_floor_pebbles():
 
 def tile_floor_cracks():
     c = floor_tile(3)
-    path = [(2, 1), (4, 4), (5, 7), (8, 8), (9, 11), (12, 13), (13, 15)]
+    path = [(4, 4), (5, 6), (7, 7), (8, 9), (10, 10), (11, 12)]
     for a, b in zip(path, path[1:]):
         c.line(a[0], a[1], b[0], b[1], "K")
-    c.line(5, 7, 2, 9, "F0")
-    c.line(8, 8, 11, 6, "F0")
+    c.line(7, 7, 5, 9, "F0")
+    c.line(8, 9, 11, 8, "F0")
     for (x, y) in path:
         c.set(x + 1, y, "F2")
     return c
@@ -1686,10 +1698,12 @@ def tile_floor_cracks():
 def tile_floor_moss():
     c = floor_tile(2)
     rng = random.Random(31)
-    for _ in range(26):
-        x = int(rng.gauss(7, 3)) 
-        y = int(rng.gauss(8, 3))
-        c.set(x, y, "N0" if rng.random() < 0.7 else "N1")
+    for (cx, cy) in ((4, 5), (10, 10), (12, 3)):
+        for _ in range(7):
+            x, y = cx + rng.randint(-2, 2), cy + rng.randint(-1, 1)
+            c.set(x, y, "N0")
+        c.set(cx, cy - 1, "N1")
+        c.set(cx + 1, cy - 1, "N1")
     return c
 
 
