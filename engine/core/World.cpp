@@ -45,21 +45,21 @@ World::~World() {
     sequences_.clear();
 }
 
-void World::stepFrames(int frames, float dt) {
+void World::stepFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) step(dt);
 }
 
-void World::step(float dt) {
+void World::step(double dt) {
     // 1. time
-    time.deltaTime = dt;
-    time.time += dt;
-    time.time = std::round(time.time * 1e9) / 1e9;  // keeps 60 frames of 1/60 s at exactly 1 s
+    time.deltaTime = static_cast<float>(dt);
+    rawTime_ += dt;
+    time.time = std::round(rawTime_ * 1e9) / 1e9;  // keeps 60 frames of 1/60 s at exactly 1 s
     time.frameCount++;
     for (auto* s : std::vector<System*>(systems_)) s->beginFrame(*this);
     // 2. before first frame
     startPending();
     // 3. physics steps due
-    physicsSteps();
+    physicsSteps(dt);
     // 4. each frame
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
@@ -88,8 +88,8 @@ void World::startPending() {
     }
 }
 
-void World::physicsSteps() {
-    physicsAccumulator_ += time.deltaTime;
+void World::physicsSteps(double dt) {
+    physicsAccumulator_ += dt;
     int steps = 0;
     while (physicsAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 8) {
         time.inPhysicsStep = true;

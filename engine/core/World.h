@@ -43,8 +43,8 @@ public:
     Layers layers;
 
     // One whole frame of `dt` seconds, in the order of docs/architecture.md.
-    void step(float dt);
-    void stepFrames(int frames, float dt = 1.0f / 60.0f);
+    void step(double dt);
+    void stepFrames(int frames, double dt = 1.0 / 60.0);
 
     // Objects.
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
@@ -107,7 +107,7 @@ private:
     void unregisterComponent(Component& c);
     void runCreated(Component& c);
     void startPending();
-    void physicsSteps();
+    void physicsSteps(double dt);
     void resumeSequences(bool endOfFramePass);
     void resume(RunningSequence& s);
     void carryOutDestructions();
@@ -125,6 +125,7 @@ private:
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Templates> templates_;
     double physicsAccumulator_ = 0;
+    double rawTime_ = 0;
     int constructionDepth_ = 0;
     std::vector<ObjectRef> constructed_;
     bool destroyingNow_ = false;

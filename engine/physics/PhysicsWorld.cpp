@@ -84,7 +84,16 @@ std::uint16_t PhysicsWorld::maskFor(int layer) const {
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
 
 void PhysicsWorld::add(RigidBody& rb) { bodies_.push_back(&rb); }
-void PhysicsWorld::remove(RigidBody& rb) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end()); }
+void PhysicsWorld::remove(RigidBody& rb) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    // The body takes its fixtures with it when destroyed.
+    for (auto* c : colliders_)
+        if (c->attached_ == &rb) {
+            c->fixtures_.clear();
+            c->attached_ = nullptr;
+            c->dirty_ = true;
+        }
+}
 void PhysicsWorld::add(Collider& c) { colliders_.push_back(&c); }
 void PhysicsWorld::remove(Collider& c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
@@ -119,9 +128,11 @@ void PhysicsWorld::syncBefore(float dt) {
             rb->appliedDrag_ = rb->linearDrag;
         }
         Vec2 p = o.position().xy();
-        if (!(p == rb->synced_)) {
-            body->SetTransform(b2Vec2(p.x, p.y), o.rotation() * b2_pi / 180.0f);
+        float r = o.rotation();
+        if (!(p == rb->synced_) || r != rb->syncedRotation_) {
+            body->SetTransform(b2Vec2(p.x, p.y), r * b2_pi / 180.0f);
             rb->synced_ = p;
+            rb->syncedRotation_ = r;
         }
     }
     for (auto* c : colliders_) {
@@ -210,6 +221,7 @@ void PhysicsWorld::syncAfter() {
         o.setPosition({p.x, p.y, o.position().z});
         if (!rb->fixedRotation) o.setRotation(body->GetAngle() * 180.0f / b2_pi);
         rb->synced_ = o.position().xy();
+        rb->syncedRotation_ = o.rotation();
     }
 }
 

@@ -37,7 +37,7 @@ public:
 
     // Bookkeeping for bodies and colliders; they register themselves when created.
     void add(RigidBody& rb);
-    void remove(RigidBody& rb);
+    void remove(RigidBody& rb);  // also forgets the fixtures that colliders had on it
     void add(Collider& c);
     void remove(Collider& c);
 

@@ -54,6 +54,7 @@ private:
     b2Body* body_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     Vec2 synced_{};               // object position last written by or to the body
+    float syncedRotation_ = 0;
     bool hasMove_ = false;
     Vec2 moveTarget_{};
     Vec2 savedVelocity_{};
