@@ -3,6 +3,11 @@
 #include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
 
 namespace engine {
 
@@ -12,6 +17,13 @@ void registerEngineComponents() {
     registerComponent<CircleCollider>("CircleCollider");
     registerComponent<PolygonCollider>("PolygonCollider");
     registerComponent<EdgeCollider>("EdgeCollider");
+    registerComponent<SpriteRenderer>("SpriteRenderer");
+    registerComponent<Camera>("Camera");
+    registerComponent<Animator>("Animator");
+    registerComponent<AnimationPlayer>("AnimationPlayer");
+    registerComponent<ParticleSystem>("ParticleSystem");
+    registerComponent<TileMap>("TileMap");
+    registerComponent<TileMapCollider>("TileMapCollider");
 }
 
 }  // namespace engine

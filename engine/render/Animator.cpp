@@ -1,0 +1,348 @@
+#include "engine/render/Animator.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+// Frame times accumulate from many small steps; this keeps 60 steps of 1/60 s on frame 12, not 11.
+constexpr float frameEpsilon = 1e-4f;
+
+std::string str(const json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+}  // namespace
+
+namespace {
+int frameIndex(int n, float frameRate, bool loop, float seconds) {
+    if (n == 0) return -1;
+    if (frameRate <= 0 || seconds <= 0) return 0;
+    int i = static_cast<int>(std::floor(seconds * frameRate + frameEpsilon));
+    return loop ? i % n : (i < n ? i : n - 1);
+}
+}  // namespace
+
+int AnimationClip::frameIndexAt(float seconds) const {
+    return frameIndex(static_cast<int>(frames.size()), frameRate, loop, seconds);
+}
+
+const AnimationClip* AnimatorController::state(std::string_view name) const {
+    for (auto& s : states)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+AnimatorController parseAnimatorController(const json& doc, const std::string& file,
+                                           const std::filesystem::path* contentRoot) {
+    auto fail = [&](const std::string& where, const std::string& what) -> void {
+        throw DataError(file + ": " + (where.empty() ? "" : where + ": ") + what);
+    };
+    auto allowOnly = [&](const json& o, const std::string& where, std::initializer_list<const char*> keys) {
+        for (auto& [k, v] : o.items()) {
+            bool ok = false;
+            for (auto* key : keys) ok = ok || k == key;
+            if (!ok) fail(where, "unknown key '" + k + "'");
+        }
+    };
+    if (!doc.is_object()) fail("", "expected an object with \"states\"");
+    allowOnly(doc, "", {"sheet", "parameters", "default", "states", "transitions"});
+    AnimatorController c;
+    c.file = file;
+    std::string sheet = doc.value("sheet", std::string());
+
+    if (auto it = doc.find("parameters"); it != doc.end()) {
+        if (it->is_array()) {
+            for (auto& p : *it) {
+                if (!p.is_string()) fail("parameters", "expected parameter names, got " + p.dump());
+                c.parameters.emplace_back(p.get<std::string>(), false);
+            }
+        } else if (it->is_object()) {
+            for (auto& [name, v] : it->items()) {
+                if (!v.is_boolean()) fail("parameter '" + name + "'", "only bool parameters exist, got " + v.dump());
+                c.parameters.emplace_back(name, v.get<bool>());
+            }
+        } else {
+            fail("parameters", "expected a list of names or {\"name\": false, ...}");
+        }
+    }
+
+    auto states = doc.find("states");
+    if (states == doc.end() || !states->is_array() || states->empty()) fail("", "\"states\" must list at least one state");
+    std::set<std::string> seen;
+    for (auto& s : *states) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) fail("states", "each state needs a \"name\"");
+        AnimationClip clip;
+        clip.name = s["name"].get<std::string>();
+        const std::string where = "state '" + clip.name + "'";
+        allowOnly(s, where, {"name", "frames", "frameRate", "loop", "sheet"});
+        if (!seen.insert(clip.name).second) fail(where, "defined twice");
+        std::string stateSheet = s.value("sheet", sheet);
+        if (auto fr = s.find("frameRate"); fr != s.end()) {
+            if (!fr->is_number() || fr->get<float>() <= 0) fail(where, "frameRate must be a number above 0");
+            clip.frameRate = fr->get<float>();
+        }
+        if (auto lp = s.find("loop"); lp != s.end()) {
+            if (!lp->is_boolean()) fail(where, "loop must be true or false");
+            clip.loop = lp->get<bool>();
+        }
+        auto addCell = [&](int frame) {
+            if (stateSheet.empty()) fail(where, "frame " + std::to_string(frame) + " needs a \"sheet\"");
+            clip.frames.push_back({stateSheet, frame});
+        };
+        const json frames = s.value("frames", json::array());
+        if (frames.is_object()) {
+            if (!frames.contains("from") || !frames.contains("to") || !frames["from"].is_number_integer() ||
+                !frames["to"].is_number_integer())
+                fail(where, "a frame range is {\"from\": first, \"to\": last}");
+            int a = frames["from"].get<int>(), b = frames["to"].get<int>();
+            if (a < 0 || b < a) fail(where, "bad frame range " + frames.dump());
+            for (int i = a; i <= b; ++i) addCell(i);
+        } else if (frames.is_array()) {
+            for (auto& f : frames) {
+                if (f.is_number_integer() && f.get<int>() >= 0) addCell(f.get<int>());
+                else if (f.is_string()) {
+                    try {
+                        clip.frames.push_back(Sprite::parse(f.get<std::string>()));
+                    } catch (const DataError& e) {
+                        fail(where, e.what());
+                    }
+                } else {
+                    fail(where, "a frame is a cell number or \"sheet.png#n\", got " + f.dump());
+                }
+            }
+        } else {
+            fail(where, "\"frames\" must be a list or {\"from\", \"to\"}");
+        }
+        if (clip.frames.empty()) fail(where, "has no frames");
+        if (contentRoot) {
+            for (auto& f : clip.frames) {
+                try {
+                    auto& info = SpriteSheets::forContent(*contentRoot).info(f.sheet);
+                    if (f.frame >= info.frameCount())
+                        fail(where, "frame " + f.toString() + " is past the sheet's " + std::to_string(info.frameCount()) +
+                                        " frames");
+                } catch (const DataError& e) {
+                    if (std::string_view(e.what()).find(file) == 0) throw;
+                    fail(where, e.what());
+                }
+            }
+        }
+        c.states.push_back(std::move(clip));
+    }
+
+    c.defaultState = doc.value("default", c.states.front().name);
+    if (!c.state(c.defaultState)) fail("default", "no state '" + c.defaultState + "'");
+
+    auto hasParam = [&](const std::string& n) {
+        for (auto& [name, v] : c.parameters)
+            if (name == n) return true;
+        return false;
+    };
+    if (auto ts = doc.find("transitions"); ts != doc.end()) {
+        if (!ts->is_array()) fail("transitions", "expected a list");
+        int index = 0;
+        for (auto& t : *ts) {
+            ++index;
+            std::string where = "transition " + std::to_string(index);
+            if (!t.is_object()) fail(where, "expected an object");
+            allowOnly(t, where, {"from", "to", "when", "exitTime", "self"});
+            AnimatorTransition tr;
+            tr.from = t.contains("from") ? str(t["from"]) : "*";
+            if (tr.from == "*" || tr.from == "Any State") tr.from.clear();
+            tr.to = t.contains("to") ? str(t["to"]) : "";
+            where += " (" + (tr.from.empty() ? std::string("any state") : tr.from) + " -> " + tr.to + ")";
+            if (!tr.from.empty() && !c.state(tr.from)) fail(where, "no state '" + tr.from + "'");
+            if (!c.state(tr.to)) fail(where, "no state '" + tr.to + "'");
+            if (auto w = t.find("when"); w != t.end()) {
+                if (!w->is_object()) fail(where, "\"when\" must be {\"parameter\": true/false}");
+                for (auto& [name, v] : w->items()) {
+                    if (!hasParam(name)) fail(where, "no parameter '" + name + "'");
+                    if (!v.is_boolean()) fail(where, "condition on '" + name + "' must be true or false");
+                    tr.conditions.emplace_back(name, v.get<bool>());
+                }
+            }
+            tr.exitTime = t.value("exitTime", false);
+            tr.canTransitionToSelf = t.value("self", false);
+            if (tr.conditions.empty() && !tr.exitTime) fail(where, "needs a condition or \"exitTime\": true");
+            c.transitions.push_back(std::move(tr));
+        }
+    }
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> loadAnimatorController(const std::filesystem::path& contentRoot,
+                                                                 std::string_view name) {
+    static std::map<std::pair<std::filesystem::path, std::string>, std::shared_ptr<const AnimatorController>> cache;
+    std::string n(name);
+    if (n.size() > 5 && n.compare(n.size() - 5, 5, ".json") == 0) n.resize(n.size() - 5);
+    auto key = std::make_pair(contentRoot, n);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto file = contentRoot / "animations" / (n + ".json");
+    std::ifstream in(file);
+    if (!in) throw DataError(file.string() + ": no animation controller '" + n + "'");
+    json doc;
+    try {
+        doc = json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw DataError(file.string() + ": not valid JSON: " + e.what());
+    }
+    auto c = std::make_shared<const AnimatorController>(parseAnimatorController(doc, file.string(), &contentRoot));
+    cache.emplace(key, c);
+    return c;
+}
+
+void FieldCodec<AnimatorControllerRef>::read(const json& j, AnimatorControllerRef& v, FieldContext& ctx) {
+    if (j.is_null()) { v = {}; return; }
+    if (!j.is_string()) ctx.fail("expected the name of a file in content/animations, got " + j.dump());
+    AnimatorControllerRef r{j.get<std::string>()};
+    if (ctx.world) {
+        try {
+            loadAnimatorController(ctx.world->templates().contentRoot(), r.name);
+        } catch (const DataError& e) {
+            ctx.fail(e.what());
+        }
+    }
+    v = std::move(r);
+}
+
+// ---- Animator
+
+void Animator::describe(Fields<Animator>& f) { f.field("controller", &Animator::controller).field("speed", &Animator::speed); }
+
+void Animator::ensureLoaded() {
+    if (data_ || controller.name.empty()) return;
+    data_ = loadAnimatorController(world().templates().contentRoot(), controller.name);
+    values_ = data_->parameters;
+    enter(data_->state(data_->defaultState));
+}
+
+void Animator::onCreate() {
+    ensureLoaded();
+    applyFrame();
+}
+
+void Animator::onFrame() { update(world().time.deltaTime); }
+
+void Animator::enter(const AnimationClip* state) {
+    state_ = state;
+    time_ = 0;
+}
+
+bool Animator::holds(const AnimatorTransition& t) const {
+    if (!state_) return false;
+    if (!t.canTransitionToSelf && t.to == state_->name) return false;
+    if (t.exitTime && time_ + frameEpsilon < state_->length()) return false;
+    for (auto& [name, want] : t.conditions)
+        if (getBool(name) != want) return false;
+    return true;
+}
+
+void Animator::update(float dt) {
+    ensureLoaded();
+    if (!data_ || !state_) return;
+    time_ += dt * speed;
+    const AnimatorTransition* chosen = nullptr;
+    for (auto& t : data_->transitions)
+        if (t.from.empty() && holds(t)) { chosen = &t; break; }
+    if (!chosen)
+        for (auto& t : data_->transitions)
+            if (t.from == state_->name && holds(t)) { chosen = &t; break; }
+    if (chosen) enter(data_->state(chosen->to));
+    applyFrame();
+}
+
+void Animator::applyFrame() {
+    if (!state_) return;
+    auto* sr = object().get<SpriteRenderer>();
+    int i = state_->frameIndexAt(time_);
+    if (sr && i >= 0) sr->sprite = state_->frames[static_cast<std::size_t>(i)];
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    ensureLoaded();
+    for (auto& [n, v] : values_)
+        if (n == name) { v = value; return; }
+    if (warned_.insert(std::string(name)).second)
+        logError("Animator on '" + object().name + "': no parameter '" + std::string(name) + "' in '" + controller.name + "'");
+}
+
+bool Animator::getBool(std::string_view name) const {
+    for (auto& [n, v] : values_)
+        if (n == name) return v;
+    return false;
+}
+
+float Animator::currentStateLength() const {
+    if (!state_) return 0;
+    float s = std::fabs(speed);
+    return s > 0 ? state_->length() / s : state_->length();
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string none;
+    return state_ ? state_->name : none;
+}
+
+float Animator::normalizedTime() const {
+    if (!state_ || state_->length() <= 0) return 0;
+    return time_ / state_->length();
+}
+
+void Animator::play(std::string_view state) {
+    ensureLoaded();
+    if (!data_) return;
+    if (auto* s = data_->state(state)) {
+        enter(s);
+        applyFrame();
+    } else {
+        logError("Animator on '" + object().name + "': no state '" + std::string(state) + "' in '" + controller.name + "'");
+    }
+}
+
+// ---- AnimationPlayer
+
+void AnimationPlayer::describe(Fields<AnimationPlayer>& f) {
+    f.field("frames", &AnimationPlayer::frames)
+        .field("frameRate", &AnimationPlayer::frameRate)
+        .field("loop", &AnimationPlayer::loop)
+        .field("playOnStart", &AnimationPlayer::playOnStart);
+}
+
+float AnimationPlayer::length() const {
+    return frameRate > 0 ? static_cast<float>(frames.size()) / frameRate : 0;
+}
+
+void AnimationPlayer::onCreate() {
+    if (playOnStart) play();
+}
+
+void AnimationPlayer::play() {
+    playing_ = !frames.empty();
+    time_ = 0;
+    applyFrame();
+}
+
+void AnimationPlayer::stop() { playing_ = false; }
+
+void AnimationPlayer::onFrame() { update(world().time.deltaTime); }
+
+void AnimationPlayer::update(float dt) {
+    if (!playing_) return;
+    time_ += dt;
+    if (!loop && time_ + frameEpsilon >= length()) playing_ = false;
+    applyFrame();
+}
+
+void AnimationPlayer::applyFrame() {
+    if (frames.empty()) return;
+    int i = frameIndex(static_cast<int>(frames.size()), frameRate, loop, time_);
+    if (auto* sr = object().get<SpriteRenderer>(); sr && i >= 0) sr->sprite = frames[static_cast<std::size_t>(i)];
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+// A run of sprite frames shown at a fixed rate. A clip that does not loop holds its last frame.
+struct AnimationClip {
+    std::string name;
+    std::vector<Sprite> frames;
+    float frameRate = 12;
+    bool loop = true;
+
+    float length() const { return frameRate > 0 ? static_cast<float>(frames.size()) / frameRate : 0; }
+    // The frame shown `seconds` after the clip began.
+    int frameIndexAt(float seconds) const;
+};
+
+struct AnimatorTransition {
+    std::string from;  // empty: from any state
+    std::string to;
+    std::vector<std::pair<std::string, bool>> conditions;  // every one must hold
+    bool exitTime = false;         // also wait until the state has played through once
+    bool canTransitionToSelf = false;
+};
+
+// A state machine of clips driven by named bool parameters, read from
+// content/animations/<name>.json:
+//   { "sheet": "player.png", "parameters": ["walk", "dead"], "default": "Idle",
+//     "states": [ { "name": "Idle", "frames": [0, 1], "frameRate": 3, "loop": true }, ... ],
+//     "transitions": [ { "from": "Idle", "to": "Walk", "when": { "walk": true } },
+//                      { "from": "*", "to": "Dead", "when": { "dead": true } },
+//                      { "from": "Roll", "to": "Idle", "exitTime": true } ] }
+// Frames are cells of "sheet", or sprites of any sheet ("swing.png#2"), or {"from": 6, "to": 11}.
+struct AnimatorController {
+    std::string file;
+    std::vector<std::pair<std::string, bool>> parameters;  // with their starting values
+    std::vector<AnimationClip> states;
+    std::string defaultState;
+    std::vector<AnimatorTransition> transitions;
+
+    const AnimationClip* state(std::string_view name) const;
+};
+
+// Throws DataError naming the file and the state, transition or frame at fault. When
+// `contentRoot` is given, every frame is checked against its sheet.
+AnimatorController parseAnimatorController(const json& doc, const std::string& fileForErrors,
+                                           const std::filesystem::path* contentRoot = nullptr);
+// Read once per content folder and name, then shared.
+std::shared_ptr<const AnimatorController> loadAnimatorController(const std::filesystem::path& contentRoot,
+                                                                 std::string_view name);
+
+// Names an animation controller in data files; checked when read.
+struct AnimatorControllerRef {
+    std::string name;
+    bool operator==(const AnimatorControllerRef&) const = default;
+};
+template <>
+struct FieldCodec<AnimatorControllerRef> {
+    static void read(const json& j, AnimatorControllerRef& v, FieldContext& ctx);
+    static json write(const AnimatorControllerRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+};
+
+// Plays an animation controller into the SpriteRenderer of its object. Each frame it advances the
+// current state, then takes the first transition whose conditions hold (any-state transitions
+// first, then those of the current state, in file order); a new state starts at its first frame.
+// Disabled, it does nothing, so the frame shown holds.
+class Animator : public Component {
+public:
+    AnimatorControllerRef controller;
+    float speed = 1;
+
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    // The length in seconds of the current state's clip at the current speed.
+    float currentStateLength() const;
+    const std::string& currentStateName() const;
+    // Seconds into the current state, and that as a fraction of its length.
+    float stateTime() const { return time_; }
+    float normalizedTime() const;
+    // Jumps to a state, restarting it.
+    void play(std::string_view state);
+    // Advances by `dt` seconds: what each frame does.
+    void update(float dt);
+    const AnimatorController* data() const { return data_.get(); }
+
+    void onCreate() override;
+    void onFrame() override;
+    static void describe(Fields<Animator>& f);
+
+private:
+    void ensureLoaded();
+    void enter(const AnimationClip* state);
+    void applyFrame();
+    bool holds(const AnimatorTransition& t) const;
+
+    std::shared_ptr<const AnimatorController> data_;
+    std::vector<std::pair<std::string, bool>> values_;
+    std::set<std::string, std::less<>> warned_;
+    const AnimationClip* state_ = nullptr;
+    float time_ = 0;
+};
+
+// Plays one clip into the SpriteRenderer of its object, looping or once.
+class AnimationPlayer : public Component {
+public:
+    std::vector<Sprite> frames;
+    float frameRate = 12;
+    bool loop = true;
+    bool playOnStart = true;
+
+    void play();
+    void stop();
+    bool isPlaying() const { return playing_; }
+    float length() const;
+    void update(float dt);
+
+    void onCreate() override;
+    void onFrame() override;
+    static void describe(Fields<AnimationPlayer>& f);
+
+private:
+    void applyFrame();
+    bool playing_ = false;
+    float time_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+// Draw layers, back to front: "Background" (the room's tiles), "Default" (characters, items),
+// "Foreground" (overhangs, effects over everything). Other names sort after these, in the order
+// they are first used.
+int sortingLayerIndex(std::string_view name);
+
+// Draws one sprite at its object's position, centred on the sheet's pivot. A negative world scale
+// mirrors it; the colour tints it and its alpha fades it. Within a sorting layer and order, lower
+// objects (smaller y) are drawn later, so they stand in front: top-down depth.
+class SpriteRenderer : public Component {
+public:
+    Sprite sprite;
+    Color color = Color::white();
+    bool flipX = false;
+    bool flipY = false;
+    std::string sortingLayer = "Default";
+    int order = 0;
+    // Drop shadows are a quality setting; this lets flat things (decals, glows) opt out.
+    bool castShadow = true;
+
+    static void describe(Fields<SpriteRenderer>& f);
+};
+
+}  // namespace engine
