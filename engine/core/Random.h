@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +13,12 @@ public:
     int range(int min, int max);
     // [min, max], both ends reachable.
     float range(float min, float max);
+    // A random element of `list` (index drawn from [0, count)); null when the list is empty.
+    template <class T>
+    const T* pick(const std::vector<T>& list) {
+        if (list.empty()) return nullptr;
+        return &list[static_cast<std::size_t>(range(0, static_cast<int>(list.size())))];
+    }
 
 private:
     std::mt19937 gen_;
