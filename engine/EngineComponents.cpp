@@ -1,5 +1,8 @@
 #include "engine/EngineComponents.h"
 
+#include <set>
+#include <string>
+
 #include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -11,7 +14,18 @@
 
 namespace engine {
 
+namespace {
+std::set<std::string, std::less<>>& engineNames() {
+    static std::set<std::string, std::less<>> names;
+    return names;
+}
+}  // namespace
+
+bool isEngineComponent(std::string_view name) { return engineNames().count(name) > 0; }
+
 void registerEngineComponents() {
+    auto& registry = ComponentRegistry::instance();
+    const std::size_t before = registry.types().size();
     registerComponent<RigidBody>("RigidBody");
     registerComponent<BoxCollider>("BoxCollider");
     registerComponent<CircleCollider>("CircleCollider");
@@ -24,6 +38,8 @@ void registerEngineComponents() {
     registerComponent<ParticleSystem>("ParticleSystem");
     registerComponent<TileMap>("TileMap");
     registerComponent<TileMapCollider>("TileMapCollider");
+    // Whatever this call added is the engine's; the report leaves those out.
+    for (std::size_t i = before; i < registry.types().size(); ++i) engineNames().insert(registry.types()[i].name);
 }
 
 }  // namespace engine

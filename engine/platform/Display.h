@@ -29,6 +29,11 @@ public:
 
     bool quitRequested = false;
     void quit() { quitRequested = true; }
+
+    // Set by the runner: no window and no audio device (tests, benchmarks, --headless).
+    bool headless = false;
+    // Set by the runner once the audio device is open; false means the game runs silent.
+    bool audioAvailable = false;
 };
 
 }  // namespace engine

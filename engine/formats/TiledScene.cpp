@@ -1,0 +1,187 @@
+#include "engine/formats/TiledScene.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TileMap.h"
+
+namespace engine {
+
+namespace {
+
+std::string describeObject(const TiledObject& o) {
+    return "object '" + (o.name.empty() ? std::string("(unnamed)") : o.name) + "' (id " + std::to_string(o.id) + ")";
+}
+
+[[noreturn]] void fail(const std::string& mapName, const std::string& where, const std::string& what) {
+    throw DataError(mapName + ": " + where + ": " + what);
+}
+
+// A Tiled property value as the field readers expect it.
+json valueOf(const TiledProperty& p, const std::string& mapName, const std::string& where) {
+    switch (p.type) {
+        case TiledProperty::Type::Bool: return std::get<bool>(p.value);
+        case TiledProperty::Type::Int:
+        case TiledProperty::Type::Object: return std::get<std::int64_t>(p.value);
+        case TiledProperty::Type::Float: return std::get<double>(p.value);
+        case TiledProperty::Type::Color: {
+            // Tiled writes #AARRGGBB; data files use #RRGGBBAA.
+            std::string s = std::get<std::string>(p.value);
+            if (s.size() == 9 && s[0] == '#') s = "#" + s.substr(3) + s.substr(1, 2);
+            return s;
+        }
+        default: {
+            const std::string& s = std::get<std::string>(p.value);
+            if (!s.empty() && (s[0] == '[' || s[0] == '{')) {
+                try {
+                    return json::parse(s);
+                } catch (const json::parse_error& e) {
+                    fail(mapName, where, "property '" + p.name + "': not valid JSON: " + e.what());
+                }
+            }
+            return s;
+        }
+    }
+}
+
+// Adds "Component.field" properties to a description's component list, checking each name.
+void addOverride(json& description, const TiledProperty& p, const std::string& mapName, const std::string& where) {
+    auto dot = p.name.find('.');
+    std::string type = p.name.substr(0, dot), fieldName = p.name.substr(dot + 1);
+    const ComponentType* t = ComponentRegistry::instance().find(type);
+    if (!t) fail(mapName, where, "property '" + p.name + "': no component '" + type + "'");
+    if (!t->field(fieldName)) fail(mapName, where, "property '" + p.name + "': component '" + type + "' has no field '" + fieldName + "'");
+    json& list = description["components"];
+    if (!list.is_array()) list = json::array();
+    json* entry = nullptr;
+    for (auto& c : list)
+        if (c["type"] == type) entry = &c;
+    if (!entry) {
+        list.push_back({{"type", type}});
+        entry = &list.back();
+    }
+    (*entry)[fieldName] = valueOf(p, mapName, where + ", property '" + p.name + "'");
+}
+
+Vec2 anchorOf(const TiledObject& o) {
+    float x = o.x, y = o.y;
+    if (!o.tile.empty()) {  // tile objects hang from their bottom-left corner
+        x += o.width / 2;
+        y -= o.height / 2;
+    } else if (!o.point && o.polygon.empty() && o.polyline.empty()) {
+        x += o.width / 2;
+        y += o.height / 2;
+    }
+    return {x / pixelsPerUnit, -y / pixelsPerUnit};
+}
+
+json objectDescription(const TiledObject& o, const std::string& mapName) {
+    const std::string where = describeObject(o);
+    const TiledProperty* tmpl = o.properties.find("template");
+    const TiledProperty* inline_ = o.properties.find("json");
+    bool isInline = o.type == "Object";
+    Vec2 at = anchorOf(o);
+    json d = json::object();
+    if (tmpl) {
+        if (tmpl->type != TiledProperty::Type::String && tmpl->type != TiledProperty::Type::File)
+            fail(mapName, where, "property 'template' must be a string such as \"Prefabs/Rock\"");
+        d["template"] = std::get<std::string>(tmpl->value);
+    } else if (isInline) {
+        if (!inline_ || inline_->type != TiledProperty::Type::String)
+            fail(mapName, where, "an object of type 'Object' needs a string property 'json' describing it");
+        try {
+            d = json::parse(std::get<std::string>(inline_->value));
+        } catch (const json::parse_error& e) {
+            fail(mapName, where, std::string("property 'json': not valid JSON: ") + e.what());
+        }
+        if (!d.is_object()) fail(mapName, where, "property 'json' must hold one object description { ... }");
+    } else {
+        for (auto& p : o.properties.items)
+            if (p.name.find('.') != std::string::npos)
+                fail(mapName, where, "property '" + p.name + "' overrides a field, but the object has no 'template'");
+        return nullptr;
+    }
+    if (!o.name.empty() && !(isInline && !tmpl && d.contains("name"))) d["name"] = o.name;
+    if (!d.contains("position")) d["position"] = {at.x, at.y, 0};
+    if (o.rotation != 0 && !d.contains("rotation")) d["rotation"] = -o.rotation;
+    for (auto& p : o.properties.items) {
+        if (p.name == "template" || p.name == "json") continue;
+        if (p.name == "tag" || p.name == "layer") {
+            if (p.type != TiledProperty::Type::String) fail(mapName, where, "property '" + p.name + "' must be a string");
+            d[p.name] = std::get<std::string>(p.value);
+        } else if (p.name == "active") {
+            if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "property 'active' must be a bool");
+            d["active"] = std::get<bool>(p.value);
+        } else if (p.name.find('.') != std::string::npos) {
+            addOverride(d, p, mapName, where);
+        } else {
+            fail(mapName, where, "property '" + p.name + "': expected \"Component.field\", \"tag\", \"layer\" or \"active\"");
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+json tiledSceneObjects(const TiledMap& map, const std::string& mapName) {
+    json out = json::array();
+    bool hasTiles = false;
+    for (auto& l : map.layers) hasTiles = hasTiles || l.kind == TiledLayer::Kind::Tiles;
+    if (hasTiles) {
+        json tm = {{"name", "Tilemap"},
+                   {"components", json::array({{{"type", "TileMap"}, {"map", mapName}}, {{"type", "TileMapCollider"}}})}};
+        for (auto& p : map.properties.items) {
+            const std::string where = "map property '" + p.name + "'";
+            if (p.name.find('.') != std::string::npos) {
+                addOverride(tm, p, mapName, "map");
+            } else if (ComponentRegistry::instance().find(p.name)) {
+                if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "a component is added with a bool property set to true");
+                if (std::get<bool>(p.value)) tm["components"].push_back({{"type", p.name}});
+            }
+        }
+        out.push_back(std::move(tm));
+    }
+    for (auto& l : map.layers) {
+        if (l.kind != TiledLayer::Kind::Objects) continue;
+        for (auto& o : l.objects) {
+            if (!o.visible) continue;
+            json d = objectDescription(o, mapName);
+            if (!d.is_null()) out.push_back(std::move(d));
+        }
+    }
+    return out;
+}
+
+void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName) {
+    json objects = tiledSceneObjects(map, mapName);
+    ObjectBuilder b(world, mapName);
+    for (auto& d : objects) {
+        SceneObject& o = b.build(d, nullptr);
+        if (auto* tm = o.get<TileMap>(); tm && tm->map == mapName) tm->setMap(map);
+    }
+    b.finish();
+}
+
+void addTiledSceneLoader(World& world) {
+    World* w = &world;
+    world.scenes().addLoader([w](const std::string& name) -> std::optional<Scenes::Builder> {
+        const auto root = w->templates().contentRoot();
+        const std::string mapName = "rooms/" + name + ".tmj";
+        auto file = root / mapName;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+        TiledMap map = loadTiledMap(file);  // throws DataError naming the file
+        map.path = mapName;
+        {  // everything checked before the current scene is thrown away
+            World scratch;
+            scratch.templates().setContentRoot(root);
+            scratch.beginConstruction();
+            buildTiledScene(scratch, map, mapName);
+        }
+        auto shared = std::make_shared<TiledMap>(std::move(map));
+        return Scenes::Builder([shared, mapName](World& into) { buildTiledScene(into, *shared, mapName); });
+    });
+}
+
+}  // namespace engine

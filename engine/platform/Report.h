@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+class World;
+
+// The state of a run, for tests that play the real binary:
+//   { "frame", "scene", "gameState", "player": {x, y, hp, hpMax, isDead} or null,
+//     "checkpointScene", "rooms", "objects": [ {name, tag, x, y, components: {Class: fields}} ] }
+// "objects" lists every active object of the scene outside the user interface (anything under a
+// Canvas), survivors included, depth first; "components" holds the game's script components only.
+// gameState and the player's health come from the components registered as "GameManager" and
+// "Player" when they exist; the game's report extension fills in what the engine cannot know.
+json buildReport(World& world);
+
+using ReportExtension = std::function<void(World&, json&)>;
+
+bool writeReport(World& world, const std::filesystem::path& file, const ReportExtension& extend, std::string& error);
+
+}  // namespace engine

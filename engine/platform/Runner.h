@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Report.h"
+
+namespace engine {
+
+// Runs the game: opens the window (or, headless, a software surface of the same size), installs
+// the engine services (display, input, physics, rendering, rooms from Tiled maps), loads the first
+// scene and runs frames until the game quits or --frames have run; then writes the screenshot and
+// the report. Window events reach the game as input and application pause / resume.
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Called once the engine services exist, just before the first scene loads.
+    void setSetup(std::function<void(World&)> setup) { setup_ = std::move(setup); }
+    void setReportExtension(ReportExtension extension) { extension_ = std::move(extension); }
+
+    // The exit status: 0 after a normal quit, 1 when the game could not run, 2 for a bad input
+    // script. Problems are reported on stderr in one line each.
+    int run(const std::string& firstScene);
+
+    World& world() { return *world_; }
+
+private:
+    struct Platform;
+    RunOptions options_;
+    std::unique_ptr<World> world_;
+    std::function<void(World&)> setup_;
+    ReportExtension extension_;
+};
+
+}  // namespace engine

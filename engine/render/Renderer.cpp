@@ -1,0 +1,472 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/formats/TiledMap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Quality.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
+
+namespace engine {
+
+namespace {
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+void tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a));
+}
+
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, bool flipX, bool flipY,
+          double angle, const SDL_FPoint* center = nullptr) {
+    // The plain copy is much faster on the software renderer; only pay for the general one when needed.
+    if (!flipX && !flipY && angle == 0) {
+        SDL_RenderCopyF(r, t, src, &dst);
+        return;
+    }
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(r, t, src, &dst, angle, center, static_cast<SDL_RendererFlip>(flip));
+}
+
+// Tiled stores a tile's orientation as flips plus an anti-diagonal flip; SDL draws flips then a
+// clockwise turn. Both are among the eight symmetries of a square, so look the match up once.
+struct TileOrientation {
+    double angle;
+    bool flipX;
+};
+TileOrientation orientationOf(bool h, bool v, bool d) {
+    struct M { int a, b, c, e; };
+    auto mul = [](M x, M y) { return M{x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.e, x.c * y.a + x.e * y.c, x.c * y.b + x.e * y.e}; };
+    const M I{1, 0, 0, 1}, H{-1, 0, 0, 1}, V{1, 0, 0, -1}, D{0, 1, 1, 0}, R{0, -1, 1, 0};
+    M want = I;
+    if (d) want = mul(D, want);
+    if (h) want = mul(H, want);
+    if (v) want = mul(V, want);
+    M rot = I;
+    for (int quarter = 0; quarter < 4; ++quarter, rot = mul(R, rot))
+        for (bool fx : {false, true}) {
+            M got = mul(rot, fx ? H : I);
+            if (got.a == want.a && got.b == want.b && got.c == want.c && got.e == want.e) return {90.0 * quarter, fx};
+        }
+    return {0, false};
+}
+
+SDL_Texture* textureFromPixels(SDL_Renderer* r, int w, int h, const std::function<Uint32(int, int)>& argb, bool smooth) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = argb(x, y);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return t;
+}
+}  // namespace
+
+struct Renderer::Item {
+    int layer;
+    int order;
+    float y;
+    int seq;
+    const SpriteRenderer* sprite = nullptr;
+    const ParticleSystem* particles = nullptr;
+    TileMap* map = nullptr;
+    const TiledLayer* tileLayer = nullptr;
+};
+
+Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentRoot)
+    : sdl_(target), root_(std::move(contentRoot)) {}
+
+Renderer::~Renderer() {
+    for (auto& [path, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : {target_, shadow_, glow_, vignette_})
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
+    auto key = file.lexically_normal().string();
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* t = nullptr;
+    if (SDL_Surface* s = IMG_Load(key.c_str())) {
+        t = SDL_CreateTextureFromSurface(sdl_, s);
+        SDL_FreeSurface(s);
+    }
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    } else {
+        logError("cannot load image " + key + ": " + SDL_GetError());
+    }
+    textures_[key] = t;
+    return t;
+}
+
+const SheetInfo* Renderer::sheet(std::string_view name) {
+    try {
+        return &SpriteSheets::forContent(root_).info(name);
+    } catch (const DataError& e) {
+        auto key = "sheet:" + std::string(name);
+        if (!textures_.count(key)) {
+            logError(e.what());
+            textures_[key] = nullptr;
+        }
+        return nullptr;
+    }
+}
+
+SDL_Texture* Renderer::sheetTexture(std::string_view name) {
+    auto* info = sheet(name);
+    return info ? texture(info->file) : nullptr;
+}
+
+int Renderer::addOverlay(Overlay overlay, int order) {
+    int id = nextOverlay_++;
+    overlays_.push_back({id, order, std::move(overlay)});
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    return id;
+}
+
+void Renderer::removeOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.id == id; }), overlays_.end());
+}
+
+void Renderer::layout(int viewW, int viewH) {
+    viewW_ = viewW;
+    viewH_ = viewH;
+    float fit = std::min(static_cast<float>(outW_) / static_cast<float>(viewW), static_cast<float>(outH_) / static_cast<float>(viewH));
+    // Whole-number scaling keeps every art pixel the same size; only a tiny window shrinks it.
+    scale_ = fit >= 1 ? std::floor(fit) : fit;
+    float w = static_cast<float>(viewW) * scale_, h = static_cast<float>(viewH) * scale_;
+    viewport_ = {std::floor((static_cast<float>(outW_) - w) / 2), std::floor((static_cast<float>(outH_) - h) / 2), w, h};
+}
+
+Vec2 Renderer::worldToScreen(Vec2 world) const {
+    return {viewport_.x + (world.x * pixelsPerUnit - cameraPx_.x + static_cast<float>(viewW_ / 2)) * scale_,
+            viewport_.y + (-world.y * pixelsPerUnit - cameraPx_.y + static_cast<float>(viewH_ / 2)) * scale_};
+}
+
+Vec2 Renderer::screenToWorld(Vec2 screen) const {
+    float s = scale_ > 0 ? scale_ : 1;
+    return {((screen.x - viewport_.x) / s - static_cast<float>(viewW_ / 2) + cameraPx_.x) / pixelsPerUnit,
+            -((screen.y - viewport_.y) / s - static_cast<float>(viewH_ / 2) + cameraPx_.y) / pixelsPerUnit};
+}
+
+Vec2 Renderer::toTarget(Vec2 world) const {
+    return {world.x * pixelsPerUnit - originPx_.x, -world.y * pixelsPerUnit - originPx_.y};
+}
+
+void Renderer::draw(World& world) {
+    stats_ = {};
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    const Camera* camera = nullptr;
+    for (auto* c : world.findAll<Camera>())
+        if (c->enabled()) { camera = c; break; }
+    const QualitySettings& q = qualitySettings(world);
+
+    if (camera) {
+        layout(camera->viewWidthPixels(), camera->viewHeightPixels());
+        int tw = viewW_ + 2, th = viewH_ + 2;
+        if (!target_ || tw != targetW_ || th != targetH_) {
+            if (target_) SDL_DestroyTexture(target_);
+            target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+            targetW_ = tw;
+            targetH_ = th;
+            if (!target_) logError(std::string("cannot create the game view image: ") + SDL_GetError());
+            else SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+        }
+        Vec3 p = camera->object().position();
+        cameraPx_ = {p.x * pixelsPerUnit, -p.y * pixelsPerUnit};
+        Vec2 snapped{std::floor(cameraPx_.x), std::floor(cameraPx_.y)};
+        Vec2 frac = cameraPx_ - snapped;
+        originPx_ = {snapped.x - static_cast<float>(viewW_ / 2) - 1, snapped.y - static_cast<float>(viewH_ / 2) - 1};
+        if (target_) {
+            SDL_SetRenderTarget(sdl_, target_);
+            Color bg = camera->backgroundColor;
+            SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+            SDL_RenderClear(sdl_);
+            drawWorld(world, *camera, q);
+            if (q.vignette) {
+                if (!vignette_) vignette_ = makeVignetteTexture();
+                if (vignette_) SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
+            }
+            SDL_SetRenderTarget(sdl_, nullptr);
+            SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
+                          static_cast<int>(viewport_.h)};
+            SDL_RenderSetClipRect(sdl_, &clip);
+            SDL_FRect dst{viewport_.x - (frac.x + 1) * scale_, viewport_.y - (frac.y + 1) * scale_,
+                          static_cast<float>(tw) * scale_, static_cast<float>(th) * scale_};
+            SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+        }
+    } else {
+        viewport_ = {0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
+        scale_ = 1;
+    }
+
+    for (auto& o : std::vector<OverlayEntry>(overlays_)) world.guarded(nullptr, "draw overlay", [&] { o.fn(world, *this); });
+}
+
+void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) {
+    std::vector<Item> items;
+    int seq = 0;
+    for (auto* sr : world.findAll<SpriteRenderer>()) {
+        if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
+        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, sr->object().position().y, seq++, sr});
+    }
+    for (auto* ps : world.findAll<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particleCount() == 0) continue;
+        Item it{sortingLayerIndex(ps->sortingLayer), ps->order, ps->object().position().y, seq++};
+        it.particles = ps;
+        items.push_back(it);
+    }
+    for (auto* tm : world.findAll<TileMap>()) {
+        if (!tm->enabled() || !tm->loaded()) continue;
+        const TiledMap& m = *tm->dataIfLoaded();
+        int index = 0;
+        for (auto& l : m.layers) {
+            if (l.kind != TiledLayer::Kind::Tiles || !l.visible || l.opacity <= 0) continue;
+            std::string layerName = tm->sortingLayer;
+            int order = tm->order + index++;
+            try {
+                layerName = l.properties.getString("sortingLayer", layerName);
+                order = static_cast<int>(l.properties.getInt("order", order));
+            } catch (const DataError& e) {
+                world.guarded(tm, "draw", [&] { throw e; });
+            }
+            // Tile layers carry no depth of their own: they go below the sprites of their order.
+            Item it{sortingLayerIndex(layerName), order, 1e30f, seq++};
+            it.map = tm;
+            it.tileLayer = &l;
+            items.push_back(it);
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.y != b.y) return a.y > b.y;  // lower on screen is nearer: drawn later
+        return a.seq < b.seq;
+    });
+
+    const int shadowLayer = sortingLayerIndex("Default");
+    bool shadowsDone = !q.dropShadows;
+    for (auto& it : items) {
+        if (!shadowsDone && it.layer >= shadowLayer) {
+            // Every shadow lies on the floor, so all of them go under every standing thing.
+            shadowsDone = true;
+            for (auto& s : items)
+                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(*s.sprite);
+        }
+        if (it.sprite) drawSpriteItem(*it.sprite);
+        else if (it.particles) drawParticles(*it.particles, q.particleGlow);
+        else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
+    }
+}
+
+void Renderer::drawSpriteItem(const SpriteRenderer& sr) {
+    const SheetInfo* info = sheet(sr.sprite.sheet);
+    if (!info || sr.sprite.frame >= info->frameCount()) return;
+    SDL_Texture* tex = texture(info->file);
+    if (!tex) return;
+    const SceneObject& o = sr.object();
+    Vec3 scale = o.lossyScale();
+    float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
+    float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
+    if (w <= 0 || h <= 0) return;
+    Vec2 at = toTarget(o.position().xy());
+    SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
+    SDL_FRect dst{std::round(at.x - pivot.x), std::round(at.y - pivot.y), w, h};
+    if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
+    PixelRect c = info->cell(sr.sprite.frame);
+    SDL_Rect src{c.x, c.y, c.w, c.h};
+    tint(tex, sr.color);
+    copy(sdl_, tex, &src, dst, sr.flipX != (scale.x < 0), sr.flipY != (scale.y < 0), -o.rotation(), &pivot);
+    ++stats_.sprites;
+}
+
+void Renderer::drawShadow(const SpriteRenderer& sr) {
+    const SheetInfo* info = sheet(sr.sprite.sheet);
+    if (!info || sr.color.a < 0.2f) return;
+    if (!shadow_) shadow_ = makeShadowTexture();
+    if (!shadow_) return;
+    const SceneObject& o = sr.object();
+    Vec3 scale = o.lossyScale();
+    float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
+    float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
+    Vec2 at = toTarget(o.position().xy());
+    float feet = std::round(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
+    float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
+    SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};
+    tint(shadow_, {1, 1, 1, sr.color.a});
+    SDL_RenderCopyF(sdl_, shadow_, nullptr, &dst);
+    ++stats_.shadows;
+}
+
+void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
+    const TiledMap& m = *map.dataIfLoaded();
+    if (m.tileWidth <= 0 || m.tileHeight <= 0) return;
+    Vec2 base = toTarget(map.object().position().xy());
+    base.x = std::round(base.x + layer.offsetX);
+    base.y = std::round(base.y + layer.offsetY);
+    const int tw = m.tileWidth, th = m.tileHeight;
+    // Only the cells in view, with a margin for tiles taller or wider than the grid.
+    int c0 = std::max(0, static_cast<int>(std::floor(-base.x / static_cast<float>(tw))) - 1);
+    int c1 = std::min(layer.width - 1, static_cast<int>(std::floor((static_cast<float>(targetW_) - base.x) / static_cast<float>(tw))) + 1);
+    int r0 = std::max(0, static_cast<int>(std::floor(-base.y / static_cast<float>(th))) - 1);
+    int r1 = std::min(layer.height - 1, static_cast<int>(std::floor((static_cast<float>(targetH_) - base.y) / static_cast<float>(th))) + 2);
+    const Uint8 alpha = byte(layer.opacity);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const TileCell& cell = layer.cell(c, r);
+            if (cell.empty()) continue;
+            auto ref = m.resolve(cell.gid);
+            if (!ref) continue;
+            SDL_Texture* tex = texture(ref->tileset->image);
+            if (!tex) continue;
+            TileRect s = ref->tileset->sourceRect(ref->localId);
+            SDL_Rect src{s.x, s.y, s.w, s.h};
+            // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
+            SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
+                          static_cast<float>(s.w), static_cast<float>(s.h)};
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, alpha);
+            if (cell.flipH || cell.flipV || cell.flipD) {
+                TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
+                copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
+            } else {
+                SDL_RenderCopyF(sdl_, tex, &src, &dst);
+            }
+            ++stats_.tiles;
+        }
+    }
+}
+
+void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
+    const SheetInfo* info = ps.sprite.empty() ? nullptr : sheet(ps.sprite.sheet);
+    SDL_Texture* tex = info ? texture(info->file) : nullptr;
+    if (glow && !glow_) glow_ = makeGlowTexture();
+    for (auto& p : ps.particles()) {
+        Color c = ps.colorOf(p);
+        float size = ps.sizeOf(p);
+        if (c.a <= 0 || size <= 0) continue;
+        Vec2 at = toTarget(p.position);
+        float w = tex ? static_cast<float>(info->cellWidth) * size : size;
+        float h = tex ? static_cast<float>(info->cellHeight) * size : size;
+        if (glow && glow_) {
+            float g = std::max(w, h) * 3.0f;
+            SDL_FRect halo{at.x - g / 2, at.y - g / 2, g, g};
+            SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_ADD);
+            tint(glow_, {c.r, c.g, c.b, c.a * 0.45f});
+            SDL_RenderCopyF(sdl_, glow_, nullptr, &halo);
+        }
+        SDL_FRect dst{std::round(at.x - w / 2), std::round(at.y - h / 2), std::max(1.0f, std::round(w)), std::max(1.0f, std::round(h))};
+        if (tex) {
+            int frame = std::min(p.frame, info->frameCount() - 1);
+            PixelRect cell = info->cell(frame);
+            SDL_Rect src{cell.x, cell.y, cell.w, cell.h};
+            tint(tex, c);
+            SDL_RenderCopyF(sdl_, tex, &src, &dst);
+        } else {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+            SDL_RenderFillRectF(sdl_, &dst);
+        }
+        ++stats_.particles;
+    }
+}
+
+void Renderer::drawSprite(const Sprite& sprite, ScreenRect dst, Color color, bool flipX, bool flipY, float degreesClockwise) {
+    const SheetInfo* info = sprite.empty() ? nullptr : sheet(sprite.sheet);
+    if (!info || sprite.frame >= info->frameCount()) return;
+    SDL_Texture* tex = texture(info->file);
+    if (!tex) return;
+    PixelRect c = info->cell(sprite.frame);
+    SDL_Rect src{c.x, c.y, c.w, c.h};
+    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    tint(tex, color);
+    copy(sdl_, tex, &src, d, flipX, flipY, degreesClockwise);
+}
+
+void Renderer::fillRect(ScreenRect rect, Color color) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+    SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(sdl_, &r);
+}
+
+SDL_Texture* Renderer::makeShadowTexture() {
+    const int w = 16, h = 6;
+    return textureFromPixels(sdl_, w, h, [&](int x, int y) {
+        float dx = (static_cast<float>(x) + 0.5f - w / 2.0f) / (w / 2.0f);
+        float dy = (static_cast<float>(y) + 0.5f - h / 2.0f) / (h / 2.0f);
+        float d = dx * dx + dy * dy;
+        float a = d >= 1 ? 0 : 0.55f * (1 - d * d);
+        return (static_cast<Uint32>(a * 255) << 24) | 0x0c0814u;
+    }, false);
+}
+
+SDL_Texture* Renderer::makeGlowTexture() {
+    const int n = 16;
+    return textureFromPixels(sdl_, n, n, [&](int x, int y) {
+        float dx = (static_cast<float>(x) + 0.5f - n / 2.0f) / (n / 2.0f);
+        float dy = (static_cast<float>(y) + 0.5f - n / 2.0f) / (n / 2.0f);
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = d >= 1 ? 0 : (1 - d) * (1 - d);
+        return (static_cast<Uint32>(a * 255) << 24) | 0xffffffu;
+    }, true);
+}
+
+SDL_Texture* Renderer::makeVignetteTexture() {
+    const int w = 64, h = 36;
+    return textureFromPixels(sdl_, w, h, [&](int x, int y) {
+        float dx = (static_cast<float>(x) + 0.5f - w / 2.0f) / (w / 2.0f);
+        float dy = (static_cast<float>(y) + 0.5f - h / 2.0f) / (h / 2.0f);
+        float d = std::sqrt(dx * dx * 0.85f + dy * dy);
+        float t = clamp01((d - 0.55f) / 0.6f);
+        float a = 0.78f * t * t;
+        return (static_cast<Uint32>(a * 255) << 24) | 0x0a0612u;
+    }, true);
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+    SDL_SetRenderTarget(sdl_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (ok) {
+        // The frame is opaque; what the read-back leaves in alpha is not meant to be seen.
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+        }
+        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    }
+    if (!ok) error = SDL_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class World;
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+class TileMap;
+struct TiledLayer;
+struct QualitySettings;
+
+// A rectangle of output (window) pixels, y down.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Draws the world through the first active Camera, then the overlays (the user interface).
+// The world is drawn at art resolution into an off-screen image one pixel larger on each side,
+// then scaled up by a whole number (letterboxed) when the output allows it, shifted by the
+// camera's sub-pixel position so that scrolling stays smooth while the art stays crisp.
+// Works the same on a window and on a software surface (headless runs, screenshots, benchmarks).
+class Renderer : public System {
+public:
+    // Draws into `target`, which it does not own.
+    Renderer(SDL_Renderer* target, std::filesystem::path contentRoot);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void draw(World& world) override;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    // Where the game view lies on the output, and output pixels per art pixel, as of the last draw.
+    ScreenRect viewport() const { return viewport_; }
+    float pixelScale() const { return scale_; }
+    Vec2 worldToScreen(Vec2 world) const;
+    Vec2 screenToWorld(Vec2 screen) const;
+
+    // Images under the content folder, loaded once; null (and one logged line) when unreadable.
+    SDL_Texture* texture(const std::filesystem::path& file);
+    SDL_Texture* sheetTexture(std::string_view sheet);
+    const SheetInfo* sheet(std::string_view sheet);
+    const std::filesystem::path& contentRoot() const { return root_; }
+
+    // Draws a sprite frame into a rectangle of output pixels, for the user interface.
+    void drawSprite(const Sprite& sprite, ScreenRect dst, Color tint, bool flipX = false, bool flipY = false,
+                    float degreesClockwise = 0);
+    void fillRect(ScreenRect rect, Color color);
+
+    // Drawn after the game view, at output resolution, lowest order first.
+    using Overlay = std::function<void(World&, Renderer&)>;
+    int addOverlay(Overlay overlay, int order = 0);
+    void removeOverlay(int id);
+
+    // Reads back the last frame drawn; call before the frame is presented.
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    struct Stats {
+        int sprites = 0, tiles = 0, particles = 0, shadows = 0;
+    };
+    const Stats& lastFrameStats() const { return stats_; }
+
+private:
+    struct Item;
+    void layout(int viewW, int viewH);
+    void drawWorld(World& world, const Camera& camera, const QualitySettings& q);
+    void drawSpriteItem(const SpriteRenderer& sr);
+    void drawShadow(const SpriteRenderer& sr);
+    void drawTileLayer(TileMap& map, const TiledLayer& layer);
+    void drawParticles(const ParticleSystem& ps, bool glow);
+    SDL_Texture* makeShadowTexture();
+    SDL_Texture* makeGlowTexture();
+    SDL_Texture* makeVignetteTexture();
+    Vec2 toTarget(Vec2 world) const;
+
+    SDL_Renderer* sdl_;
+    std::filesystem::path root_;
+    std::map<std::string, SDL_Texture*> textures_;
+    SDL_Texture* target_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    SDL_Texture* shadow_ = nullptr;
+    SDL_Texture* glow_ = nullptr;
+    SDL_Texture* vignette_ = nullptr;
+    int outW_ = 0, outH_ = 0;
+    ScreenRect viewport_;
+    float scale_ = 1;
+    int viewW_ = 0, viewH_ = 0;
+    Vec2 cameraPx_;   // camera position in art pixels, y down
+    Vec2 originPx_;   // art-pixel position of the off-screen image's top-left corner, y down
+    struct OverlayEntry {
+        int id, order;
+        Overlay fn;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
+    Stats stats_;
+};
+
+}  // namespace engine
