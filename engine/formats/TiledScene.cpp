@@ -64,15 +64,20 @@ void addOverride(json& description, const TiledProperty& p, const std::string& m
     (*entry)[fieldName] = valueOf(p, mapName, where + ", property '" + p.name + "'");
 }
 
+// Tiled turns an object about its own (x, y): the top-left corner of a rectangle, the
+// bottom-left of a tile object, clockwise with y down.
 Vec2 anchorOf(const TiledObject& o) {
-    float x = o.x, y = o.y;
-    if (!o.tile.empty()) {  // tile objects hang from their bottom-left corner
-        x += o.width / 2;
-        y -= o.height / 2;
+    float cx = 0, cy = 0;
+    if (!o.tile.empty()) {
+        cx = o.width / 2;
+        cy = -o.height / 2;
     } else if (!o.point && o.polygon.empty() && o.polyline.empty()) {
-        x += o.width / 2;
-        y += o.height / 2;
+        cx = o.width / 2;
+        cy = o.height / 2;
     }
+    const float a = o.rotation * 3.14159265f / 180.0f;
+    const float x = o.x + cx * std::cos(a) - cy * std::sin(a);
+    const float y = o.y + cx * std::sin(a) + cy * std::cos(a);
     return {x / pixelsPerUnit, -y / pixelsPerUnit};
 }
 
@@ -122,9 +127,8 @@ json objectDescription(const TiledObject& o, const std::string& mapName) {
     return d;
 }
 
-}  // namespace
-
-json tiledSceneObjects(const TiledMap& map, const std::string& mapName) {
+// The descriptions, and for each the place in the map it came from.
+json collect(const TiledMap& map, const std::string& mapName, std::vector<std::string>& places) {
     json out = json::array();
     bool hasTiles = false;
     for (auto& l : map.layers) hasTiles = hasTiles || l.kind == TiledLayer::Kind::Tiles;
@@ -141,24 +145,42 @@ json tiledSceneObjects(const TiledMap& map, const std::string& mapName) {
             }
         }
         out.push_back(std::move(tm));
+        places.push_back("tile layers");
     }
     for (auto& l : map.layers) {
         if (l.kind != TiledLayer::Kind::Objects) continue;
         for (auto& o : l.objects) {
             if (!o.visible) continue;
             json d = objectDescription(o, mapName);
-            if (!d.is_null()) out.push_back(std::move(d));
+            if (d.is_null()) continue;
+            out.push_back(std::move(d));
+            places.push_back(describeObject(o));
         }
     }
     return out;
 }
 
+}  // namespace
+
+json tiledSceneObjects(const TiledMap& map, const std::string& mapName) {
+    std::vector<std::string> places;
+    return collect(map, mapName, places);
+}
+
 void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName) {
-    json objects = tiledSceneObjects(map, mapName);
+    std::vector<std::string> places;
+    json objects = collect(map, mapName, places);
     ObjectBuilder b(world, mapName);
-    for (auto& d : objects) {
-        SceneObject& o = b.build(d, nullptr);
-        if (auto* tm = o.get<TileMap>(); tm && tm->map == mapName) tm->setMap(map);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        try {
+            SceneObject& o = b.build(objects[i], nullptr);
+            if (auto* tm = o.get<TileMap>(); tm && tm->map == mapName) tm->setMap(map);
+        } catch (const DataError& e) {
+            // A template's own errors name the template file; say which map object asked for it.
+            if (std::string_view(e.what()).find(mapName) == std::string_view::npos)
+                throw DataError(mapName + ": " + places[i] + ": " + e.what());
+            throw;
+        }
     }
     b.finish();
 }
