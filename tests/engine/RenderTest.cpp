@@ -1,0 +1,279 @@
+// The renderer on a software surface: what ends up on which pixel, in which order, at which scale,
+// and what the quality levels change.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/formats/TiledMap.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixtures = DEEPCAVE_FIXTURE_DIR "/render";
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// A world drawn by a Renderer into a software surface of the given size. The camera's default
+// view is 320 x 180 art pixels, so a 320 x 180 surface shows it at scale 1 with world (0, 0) on
+// pixel (160, 90).
+class Scene {
+public:
+    explicit Scene(int w = 320, int h = 180) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<Renderer>(sdl, fixtures);
+        world.templates().setContentRoot(fixtures);
+        camera = &world.create("Main Camera").add<Camera>([](Camera& c) { c.backgroundColor = {0, 0, 0, 1}; });
+    }
+    ~Scene() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    SpriteRenderer& sprite(int frame, Vec2 at, const std::function<void(SpriteRenderer&)>& setup = {}) {
+        auto& o = world.create("Sprite " + std::to_string(frame));
+        o.setPosition(at);
+        return o.add<SpriteRenderer>([&](SpriteRenderer& s) {
+            s.sprite = {"grid.png", frame};
+            if (setup) setup(s);
+        });
+    }
+    void quality(int level) {
+        auto d = std::make_shared<Display>();
+        d->setQualityLevel(level);
+        world.setService<Display>(d);
+    }
+    void draw() { renderer->draw(world); }
+    Rgb at(int x, int y) const {
+        auto px = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+        return {static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff)};
+    }
+
+    World world;
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera;
+};
+
+// grid.png: 8 x 8 cells; cell i has its left half (30 i, 0, 200) and its right half (0, 200, 30 i).
+Rgb left(int frame) { return {30 * frame, 0, 200}; }
+Rgb right(int frame) { return {0, 200, 30 * frame}; }
+
+TEST(Renderer, SpriteSitsOnItsPivotInArtPixels) {
+    Scene s;
+    s.quality(0);
+    s.sprite(3, {1, 1});  // 16 art pixels right of and above the camera
+    s.draw();
+    EXPECT_EQ(s.at(160 + 16 - 4, 90 - 16 - 4), left(3)) << "top-left pixel of the cell";
+    EXPECT_EQ(s.at(160 + 16 + 3, 90 - 16 + 3), right(3)) << "bottom-right pixel of the cell";
+    EXPECT_EQ(s.at(160 + 16 - 5, 90 - 16), (Rgb{0, 0, 0})) << "nothing outside it";
+    EXPECT_EQ(s.at(160 + 16 + 4, 90 - 16), (Rgb{0, 0, 0}));
+}
+
+TEST(Renderer, DrawOrderIsLayerThenOrderThenDepth) {
+    struct Side { std::string layer; int order; float y; };
+    struct Case { Side a, b; bool aInFront; const char* why; };
+    const Case cases[] = {
+        {{"Default", 0, 0}, {"Default", 0, -0.01f}, false, "the lower one stands in front"},
+        {{"Default", 0, -0.01f}, {"Default", 0, 0}, true, "the lower one stands in front"},
+        {{"Default", 1, 0}, {"Default", 0, -0.01f}, true, "order beats depth"},
+        {{"Foreground", 0, 0}, {"Default", 9, -0.01f}, true, "the sorting layer beats order"},
+        {{"Background", 9, -0.01f}, {"Default", 0, 0}, false, "the sorting layer beats order"},
+        {{"Default", 0, 0}, {"Default", 0, 0}, false, "a full tie keeps creation order"},
+    };
+    for (auto& c : cases) {
+        Scene s;
+        for (auto [side, frame] : {std::pair{c.a, 1}, std::pair{c.b, 2}})
+            s.sprite(frame, {0, side.y}, [&](SpriteRenderer& r) {
+                r.sortingLayer = side.layer;
+                r.order = side.order;
+            });
+        s.draw();
+        EXPECT_EQ(s.at(157, 90), c.aInFront ? left(1) : left(2)) << c.why;
+    }
+}
+
+TEST(Renderer, NegativeScaleAndFlipMirror) {
+    struct Case { float scaleX; bool flipX; bool mirrored; };
+    for (auto [scaleX, flipX, mirrored] : {Case{1, false, false}, {-1, false, true}, {1, true, true}, {-1, true, false}}) {
+        Scene s;
+        auto& r = s.sprite(4, {0, 0}, [&](SpriteRenderer& sr) { sr.flipX = flipX; });
+        r.object().localScale = {scaleX, 1, 1};
+        s.draw();
+        EXPECT_EQ(s.at(157, 90), mirrored ? right(4) : left(4)) << "scale " << scaleX << " flip " << flipX;
+    }
+}
+
+TEST(Renderer, DisabledOrTransparentSpritesDrawNothing) {
+    Scene s;
+    auto& off = s.sprite(1, {0, 0});
+    off.setEnabled(false);
+    s.sprite(2, {0, 0}, [](SpriteRenderer& r) { r.color.a = 0; });
+    s.draw();
+    EXPECT_EQ(s.at(157, 90), (Rgb{0, 0, 0}));
+    EXPECT_EQ(s.renderer->lastFrameStats().sprites, 0);
+}
+
+TEST(Renderer, TintMultipliesTheArt) {
+    Scene s;
+    s.sprite(6, {0, 0}, [](SpriteRenderer& r) { r.color = {0.5f, 1, 0, 1}; });
+    s.draw();
+    Rgb c = s.at(157, 90);
+    EXPECT_NEAR(c.r, 90, 1);
+    EXPECT_EQ(c.b, 0);
+}
+
+TEST(Renderer, ScalesByWholeNumbersAndLetterboxes) {
+    struct Case { int w, h; float scale; ScreenRect view; };
+    const Case cases[] = {
+        {320, 180, 1, {0, 0, 320, 180}},
+        {1280, 720, 4, {0, 0, 1280, 720}},
+        {1366, 768, 4, {43, 24, 1280, 720}},
+        {1920, 1200, 6, {0, 60, 1920, 1080}},
+        {720, 1280, 2, {40, 460, 640, 360}},  // a phone held upright
+        {160, 90, 0.5f, {0, 0, 160, 90}},      // too small for one pixel each: shrinks
+    };
+    for (auto& c : cases) {
+        Scene s(c.w, c.h);
+        s.camera->object().setPosition({3, -2});
+        s.draw();
+        EXPECT_FLOAT_EQ(s.renderer->pixelScale(), c.scale) << c.w << "x" << c.h;
+        ScreenRect v = s.renderer->viewport();
+        EXPECT_EQ((std::array{v.x, v.y, v.w, v.h}), (std::array{c.view.x, c.view.y, c.view.w, c.view.h})) << c.w << "x" << c.h;
+        Vec2 centre = s.renderer->worldToScreen({3, -2});
+        EXPECT_FLOAT_EQ(centre.x, c.view.x + c.view.w / 2);
+        EXPECT_FLOAT_EQ(centre.y, c.view.y + c.view.h / 2);
+        Vec2 back = s.renderer->screenToWorld(s.renderer->worldToScreen({5.25f, -7.5f}));
+        EXPECT_NEAR(back.x, 5.25f, 1e-4);
+        EXPECT_NEAR(back.y, -7.5f, 1e-4);
+    }
+    Scene wide(1366, 768);
+    wide.draw();
+    EXPECT_EQ(wide.at(20, 384), (Rgb{0, 0, 0})) << "the bars stay black";
+}
+
+TEST(Renderer, CameraMovesSmoothlyBetweenArtPixels) {
+    // At scale 4 a camera half an art pixel to the right moves the picture two window pixels left.
+    Scene s(1280, 720);
+    s.sprite(5, {0, 0});
+    auto leftEdge = [&] {
+        for (int x = 0; x < 1280; ++x)
+            if (s.at(x, 360) == left(5)) return x;
+        return -1;
+    };
+    s.draw();
+    const int before = leftEdge();
+    EXPECT_EQ(before, 640 - 16);
+    s.camera->object().setPosition({0.5f / 16, 0});
+    s.draw();
+    EXPECT_EQ(leftEdge(), before - 2);
+}
+
+TEST(Renderer, TileLayersDrawUnderSpritesWhereTheMapSays) {
+    Scene s;
+    auto& o = s.world.create("Tilemap");
+    o.add<TileMap>([](TileMap& t) { t.setMap(loadTiledMap(fixtures / "rooms" / "Walls.tmj")); });
+    s.camera->object().setPosition({0.5f, -0.5f});  // the centre of tile (0, 0), a wall
+    s.draw();
+    EXPECT_EQ(s.at(160, 90), (Rgb{220, 220, 220})) << "wall tile (0, 0)";
+    EXPECT_EQ(s.at(160 + 16, 90 + 16), (Rgb{100, 100, 100})) << "floor tile (1, 1)";
+    EXPECT_EQ(s.at(160 - 16, 90), (Rgb{0, 0, 0})) << "left of the map: the camera's background";
+    s.sprite(2, {0.5f, -0.5f});
+    s.draw();
+    EXPECT_EQ(s.at(157, 90), left(2)) << "sprites stand on the tiles";
+}
+
+TEST(Renderer, QualityLevelsChangeWhatIsDrawn) {
+    struct Case { int level; bool shadows; bool vignette; };
+    Rgb plainCorner{};
+    for (auto [level, shadows, vignette] : {Case{0, false, false}, {2, false, false}, {3, true, false}, {4, true, true},
+                                             {5, true, true}}) {
+        Scene s;
+        s.quality(level);
+        s.camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+        s.sprite(1, {0, 0});
+        s.sprite(1, {2, 0}, [](SpriteRenderer& r) { r.castShadow = false; });
+        s.draw();
+        EXPECT_EQ(s.renderer->lastFrameStats().shadows, shadows ? 1 : 0) << "level " << level;
+        Rgb corner = s.at(1, 1);
+        if (level == 0) plainCorner = corner;
+        if (vignette) EXPECT_LT(corner.r, plainCorner.r - 40) << "level " << level;
+        else EXPECT_EQ(corner, plainCorner) << "level " << level;
+    }
+}
+
+TEST(Renderer, FantasticParticlesGlow) {
+    int lit[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Scene s;
+        s.quality(i == 0 ? 4 : 5);
+        auto& ps = s.world.create("Sparks").add<ParticleSystem>([](ParticleSystem& p) {
+            p.sprite = {"grid.png", 0};
+            p.bursts = {{0, 1}};
+            p.speedMin = p.speedMax = 0;
+            p.sizeStart = p.sizeEnd = 0.5f;
+        });
+        ps.update(0.01f);
+        s.draw();
+        lit[i] = s.at(160 + 4, 90).r + s.at(160 + 4, 90).g + s.at(160 + 4, 90).b;  // just outside the 4-pixel particle
+    }
+    EXPECT_EQ(lit[0], 0);
+    EXPECT_GT(lit[1], 0);
+}
+
+TEST(Renderer, MissingArtIsReportedOnceAndSkipped) {
+    Scene s;
+    auto& r = s.sprite(0, {0, 0});
+    r.sprite = {"nope.png", 0};  // set behind the data readers' back
+    LogCapture log;
+    s.draw();
+    s.draw();
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(s.renderer->lastFrameStats().sprites, 0);
+}
+
+TEST(Renderer, ScreenshotIsAPngOfTheOutput) {
+    Scene s(200, 120);
+    s.sprite(1, {0, 0});
+    s.draw();
+    const fs::path file = fs::temp_directory_path() / "deepcave-render-test.png";
+    std::string error;
+    ASSERT_TRUE(s.renderer->saveScreenshot(file, error)) << error;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngSize(file, w, h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 120);
+    fs::remove(file);
+}
+
+TEST(SpriteText, ParsesSheetAndFrame) {
+    EXPECT_EQ(Sprite::parse("player.png#3"), (Sprite{"player.png", 3}));
+    EXPECT_EQ(Sprite::parse("player.png"), (Sprite{"player.png", 0}));
+    EXPECT_EQ(Sprite::parse("odd#name.png#12"), (Sprite{"odd#name.png", 12}));
+    for (const char* bad : {"player.png#", "player.png#x", "player.png#-1", "#3", "", "p.png#1.5"})
+        EXPECT_THROW(Sprite::parse(bad), DataError) << bad;
+    EXPECT_EQ((Sprite{"a.png", 7}).toString(), "a.png#7");
+}
+
+}  // namespace
