@@ -218,8 +218,11 @@ TEST(Renderer, QualityLevelsChangeWhatIsDrawn) {
         EXPECT_EQ(s.renderer->lastFrameStats().shadows, shadows ? 1 : 0) << "level " << level;
         Rgb corner = s.at(1, 1);
         if (level == 0) plainCorner = corner;
-        if (vignette) EXPECT_LT(corner.r, plainCorner.r - 40) << "level " << level;
-        else EXPECT_EQ(corner, plainCorner) << "level " << level;
+        if (vignette) {
+            EXPECT_LT(corner.r, plainCorner.r - 40) << "level " << level;
+        } else {
+            EXPECT_EQ(corner, plainCorner) << "level " << level;
+        }
     }
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// Runs the real game binary for end-to-end tests and collects what it said.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+    int exit = -1;
+    std::string out, err;
+};
+
+// A scratch folder of its own for each test process.
+inline std::filesystem::path scratch(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("deepcave-e2e-" + std::to_string(getpid())) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// `env` is prefixed to the command line as it is ("env -u DISPLAY").
+inline Run runGame(const std::vector<std::string>& args, const std::string& env = "") {
+    auto dir = scratch("run");
+    std::string cmd = env + (env.empty() ? "" : " ") + quoted(DEEPCAVE_GAME_BINARY);
+    for (auto& a : args) cmd += " " + quoted(a);
+    cmd += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string()) + " </dev/null";
+    int rc = std::system(cmd.c_str());
+    Run r;
+    r.exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = readFile(dir / "out");
+    r.err = readFile(dir / "err");
+    return r;
+}
+
+}  // namespace e2e
