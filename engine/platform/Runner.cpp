@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/ui/PointerClick.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ bool isKnownKey(const std::string& name) {
 // Everything SDL: the window or software surface, the renderer, the audio device.
 struct Runner::Platform {
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // headless target
+    std::unique_ptr<SoftwareTarget> offscreen;  // headless
     SDL_Renderer* renderer = nullptr;
     bool mixerUp = false;
     std::vector<SDL_GameController*> pads;
@@ -95,8 +96,8 @@ struct Runner::Platform {
 
     ~Platform() {
         for (auto* p : pads) SDL_GameControllerClose(p);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        if (window && renderer) SDL_DestroyRenderer(renderer);
+        offscreen.reset();
         if (window) SDL_DestroyWindow(window);
         if (mixerUp) Mix_CloseAudio();
         IMG_Quit();
@@ -151,12 +152,12 @@ int Runner::run(const std::string& firstScene) {
     auto platform = std::make_unique<Platform>();
     Platform& pf = *platform;
     if (options_.headless) {
-        pf.surface = SDL_CreateRGBSurfaceWithFormat(0, defaultWidth, defaultHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        pf.renderer = pf.surface ? SDL_CreateSoftwareRenderer(pf.surface) : nullptr;
-        if (!pf.renderer) {
-            problem(std::string("cannot create the headless drawing surface: ") + SDL_GetError());
+        pf.offscreen = std::make_unique<SoftwareTarget>(defaultWidth, defaultHeight);
+        if (!pf.offscreen->ok()) {
+            problem("cannot create the headless drawing surface: " + pf.offscreen->error());
             return 1;
         }
+        pf.renderer = pf.offscreen->renderer();
     } else {
         bool video = false;
         {

@@ -1,0 +1,53 @@
+// Frames per second of the first room at 1280 x 720 on the software renderer, uncapped: the
+// whole frame (components, physics, drawing), at the lowest, middle and highest quality.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/World.h"
+#include "engine/formats/TiledScene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTarget.h"
+#include "game/GameComponents.h"
+
+namespace {
+
+void fullRoomFrame(benchmark::State& state) {
+    engine::registerEngineComponents();
+    game::registerGameComponents();
+    engine::SoftwareTarget target(1280, 720);
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    engine::World world;
+    auto display = std::make_shared<engine::Display>();
+    display->headless = true;
+    display->setQualityLevel(static_cast<int>(state.range(0)));
+    world.setService<engine::Display>(display);
+    world.setService<engine::Input>(std::make_shared<engine::Input>());
+    engine::PhysicsWorld::install(world);
+    engine::Renderer renderer(target.renderer(), world.templates().contentRoot());
+    world.addSystem(&renderer);
+    engine::addTiledSceneLoader(world);
+    world.scenes().loadNow("Room 1");
+    if (world.scenes().activeName() != "Room 1") {
+        state.SkipWithError("cannot load Room 1");
+        return;
+    }
+    world.stepFrames(60);  // particles and the camera settle first
+    for (auto _ : state) world.step(1.0f / 60.0f);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sprites"] = renderer.lastFrameStats().sprites;
+    state.counters["tiles"] = renderer.lastFrameStats().tiles;
+    state.counters["particles"] = renderer.lastFrameStats().particles;
+    world.removeSystem(&renderer);
+}
+
+}  // namespace
+
+BENCHMARK(fullRoomFrame)->ArgName("quality")->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
