@@ -1,5 +1,6 @@
 // Frames per second of the first room at 1280 x 720 on the software renderer, uncapped: the
-// whole frame (components, physics, drawing), at the lowest, middle and highest quality.
+// whole frame (components, physics, drawing), at the lowest, middle and highest quality; and the
+// same frame without drawing, to show what the drawing costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,7 +33,8 @@ void fullRoomFrame(benchmark::State& state) {
     world.setService<engine::Input>(std::make_shared<engine::Input>());
     engine::PhysicsWorld::install(world);
     engine::Renderer renderer(target.renderer(), world.templates().contentRoot());
-    world.addSystem(&renderer);
+    const bool draw = state.range(1) != 0;
+    if (draw) world.addSystem(&renderer);
     engine::addTiledSceneLoader(world);
     world.scenes().loadNow("Room 1");
     if (world.scenes().activeName() != "Room 1") {
@@ -50,4 +52,11 @@ void fullRoomFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(fullRoomFrame)->ArgName("quality")->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fullRoomFrame)
+    ->ArgNames({"quality", "draw"})
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Args({5, 1})
+    ->Args({5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

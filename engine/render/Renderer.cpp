@@ -173,17 +173,21 @@ void Renderer::draw(World& world) {
     stats_ = {};
     SDL_SetRenderTarget(sdl_, nullptr);
     SDL_GetRendererOutputSize(sdl_, &outW_, &outH_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-
     const Camera* camera = nullptr;
     for (auto* c : world.findAll<Camera>())
         if (c->enabled()) { camera = c; break; }
     const QualitySettings& q = qualitySettings(world);
+    if (camera) layout(camera->viewWidthPixels(), camera->viewHeightPixels());
+    // The game view covers a window of the right shape whole; only bars need clearing.
+    const bool covered = camera && viewport_.x <= 0 && viewport_.y <= 0 &&
+                         viewport_.w >= static_cast<float>(outW_) && viewport_.h >= static_cast<float>(outH_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    if (!covered) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
 
     if (camera) {
-        layout(camera->viewWidthPixels(), camera->viewHeightPixels());
         int tw = viewW_ + 2, th = viewH_ + 2;
         if (!target_ || tw != targetW_ || th != targetH_) {
             if (target_) SDL_DestroyTexture(target_);
