@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/FixedJoystick.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
@@ -11,6 +13,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIDropdown.h"
+#include "engine/ui/UIGroup.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UIToggle.h"
 
 namespace engine {
 
@@ -38,6 +49,19 @@ void registerEngineComponents() {
     registerComponent<ParticleSystem>("ParticleSystem");
     registerComponent<TileMap>("TileMap");
     registerComponent<TileMapCollider>("TileMapCollider");
+    registerComponent<AudioSource>("AudioSource");
+    registerComponent<Canvas>("Canvas");
+    registerComponent<UIRect>("UIRect");
+    registerComponent<UIGroup>("UIGroup");
+    registerComponent<UIImage>("UIImage");
+    registerComponent<UIText>("UIText");
+    registerComponent<WorldText>("WorldText");
+    registerComponent<UIButton>("UIButton");
+    registerComponent<UIToggle>("UIToggle");
+    registerComponent<UISlider>("UISlider");
+    registerComponent<UIDropdown>("UIDropdown");
+    registerComponent<FixedJoystick>("FixedJoystick");
+    registerComponent<OnScreenButton>("OnScreenButton");
     // Whatever this call added is the engine's; the report leaves those out.
     for (std::size_t i = before; i < registry.types().size(); ++i) engineNames().insert(registry.types()[i].name);
 }

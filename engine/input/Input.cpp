@@ -1,28 +1,34 @@
 #include "engine/input/Input.h"
 
+#include <initializer_list>
+
 namespace engine {
 
 namespace {
-struct Binding { std::string_view name; std::initializer_list<std::string_view> keys; };
-// Controller buttons arrive as pseudo-keys ("Pad A", "Pad X", "Pad Left", ...).
-const Binding buttons[] = {
-    {"Attack", {"J", "Pad X"}},
-    {"Roll", {"K", "Space", "Pad A"}},
+struct Binding {
+    std::string_view name;
+    std::initializer_list<std::string_view> keys;
 };
+const Binding buttons[] = {
+    {"Attack", {"J", "Pad X", "Touch Attack"}},
+    {"Roll", {"K", "Space", "Pad A", "Touch Roll"}},
+};
+constexpr float stickThreshold = 0.5f;
 }  // namespace
 
 float Input::getAxisRaw(std::string_view axis) const {
     auto any = [this](std::initializer_list<const char*> keys) {
-        for (auto* k : keys) if (held_.count(k)) return true;
+        for (auto* k : keys)
+            if (held_.count(k)) return true;
         return false;
     };
     float v = 0;
     if (axis == "Horizontal") {
-        if (any({"Right", "D", "Pad Right"})) v += 1;
-        if (any({"Left", "A", "Pad Left"})) v -= 1;
+        if (any({"Right", "D", "Pad Right"}) || stick_.x >= stickThreshold) v += 1;
+        if (any({"Left", "A", "Pad Left"}) || stick_.x <= -stickThreshold) v -= 1;
     } else if (axis == "Vertical") {
-        if (any({"Up", "W", "Pad Up"})) v += 1;
-        if (any({"Down", "S", "Pad Down"})) v -= 1;
+        if (any({"Up", "W", "Pad Up"}) || stick_.y >= stickThreshold) v += 1;
+        if (any({"Down", "S", "Pad Down"}) || stick_.y <= -stickThreshold) v -= 1;
     }
     return v;
 }
@@ -30,7 +36,8 @@ float Input::getAxisRaw(std::string_view axis) const {
 bool Input::getButtonDown(std::string_view button) const {
     for (auto& b : buttons)
         if (b.name == button)
-            for (auto k : b.keys) if (pressed_.count(std::string(k))) return true;
+            for (auto k : b.keys)
+                if (pressed_.count(std::string(k))) return true;
     return false;
 }
 
@@ -38,7 +45,8 @@ bool Input::getButton(std::string_view button) const {
     if (button == "Horizontal" || button == "Vertical") return getAxisRaw(button) != 0;
     for (auto& b : buttons)
         if (b.name == button)
-            for (auto k : b.keys) if (held_.count(std::string(k))) return true;
+            for (auto k : b.keys)
+                if (held_.count(std::string(k))) return true;
     return false;
 }
 
@@ -47,5 +55,22 @@ void Input::keyDown(const std::string& key) {
 }
 
 void Input::keyUp(const std::string& key) { held_.erase(key); }
+
+void Input::pointerDown(int id, Vec2 position) {
+    pointersDown_.insert(id);
+    pointerPosition_ = position;
+    pointerActions_.push_back({PointerAction::Down, id, position});
+}
+
+void Input::pointerMove(int id, Vec2 position) {
+    pointerPosition_ = position;
+    if (pointersDown_.count(id)) pointerActions_.push_back({PointerAction::Move, id, position});
+}
+
+void Input::pointerUp(int id, Vec2 position) {
+    pointersDown_.erase(id);
+    pointerPosition_ = position;
+    pointerActions_.push_back({PointerAction::Up, id, position});
+}
 
 }  // namespace engine

@@ -2,15 +2,20 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
 // The input the game reads, by name. Keys are named as SDL names them ("Escape", "Return",
-// "Left", "W", "Space"). The platform layer (window events, game controllers) and the scripted
-// input of headless runs both feed it through keyDown / keyUp; presses last one frame.
+// "Left", "W", "Space"); controller buttons arrive as pseudo-keys ("Pad A", "Pad X", "Pad Left"...)
+// and the on-screen buttons as "Touch Attack" and "Touch Roll", so one binding table covers all.
+// The platform layer (handleInputEvent) and the scripted input of headless runs both feed it;
+// presses and pointer actions last one frame.
 class Input {
 public:
-    // "Horizontal" and "Vertical": -1, 0 or 1, no smoothing.
+    // "Horizontal" and "Vertical": -1, 0 or 1, no smoothing (keys, d-pad, left stick).
     float getAxisRaw(std::string_view axis) const;
     // "Attack", "Roll": pressed this frame / held.
     bool getButtonDown(std::string_view button) const;
@@ -21,14 +26,48 @@ public:
 
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
-    void setTouchCount(int n) { touchCount_ = n; }
+    void setTouchCount(int n) { touchCount_ = n < 0 ? 0 : n; }
+
+    // The controllers' left stick, each axis -1..1; it counts on the axes past half way.
+    void setStick(Vec2 stick) { stick_ = stick; }
+    Vec2 stick() const { return stick_; }
+
+    // Pointer input (the mouse is pointer 0, fingers have their own ids) in output pixels, y down,
+    // as it happened this frame; the user interface takes it at the start of the frame.
+    struct PointerAction {
+        enum Kind { Down, Move, Up };
+        Kind kind = Down;
+        int id = 0;
+        Vec2 position;
+    };
+    static constexpr int mousePointer = 0;
+    void pointerDown(int id, Vec2 position);
+    void pointerMove(int id, Vec2 position);
+    void pointerUp(int id, Vec2 position);
+    const std::vector<PointerAction>& pointerActions() const { return pointerActions_; }
+    // Where the last pointer was, and whether a pointer is down.
+    Vec2 pointerPosition() const { return pointerPosition_; }
+    bool pointerHeld(int id) const { return pointersDown_.count(id) > 0; }
+
     // Forgets this frame's presses; the runner calls it at the end of every frame.
-    void endFrame() { pressed_.clear(); }
-    void releaseAll() { held_.clear(); pressed_.clear(); }
+    void endFrame() {
+        pressed_.clear();
+        pointerActions_.clear();
+    }
+    void releaseAll() {
+        held_.clear();
+        pressed_.clear();
+        pointersDown_.clear();
+        stick_ = {};
+    }
 
 private:
     std::set<std::string> held_, pressed_;
     int touchCount_ = 0;
+    Vec2 stick_;
+    std::vector<PointerAction> pointerActions_;
+    std::set<int> pointersDown_;
+    Vec2 pointerPosition_;
 };
 
 }  // namespace engine

@@ -5,9 +5,18 @@ namespace engine {
 class World;
 namespace ui {
 
-// A pointer click on the first active UI element of that name; false when there is none.
-// Placeholder until the user interface lands: nothing can be clicked yet.
-inline bool clickByName(World&, std::string_view) { return false; }
+enum class ClickResult {
+    NoSuchElement,  // no active UI element of that name
+    Ignored,        // the click landed, but on nothing that took it (not interactable, covered, ...)
+    Handled,        // a pointer target took the press and the release
+};
+
+// A pointer click (press and release) at the centre of the first active UI element of that name,
+// through the same hit and interactable rules as a real one: whatever lies on top there receives it.
+ClickResult click(World& world, std::string_view name);
+
+// The same; true when something handled it.
+bool clickByName(World& world, std::string_view name);
 
 }  // namespace ui
 }  // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/ads/Advertising.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+
+namespace engine {
+
+Advertising& Advertising::of(World& world) {
+    if (auto* a = world.service<Advertising>()) return *a;
+    std::shared_ptr<Advertising> a = std::make_shared<InHouseAdvertising>(world);
+    world.setService<Advertising>(a);
+    return *a;
+}
+
+void Advertising::install(World& world, std::shared_ptr<Advertising> service) { world.setService<Advertising>(std::move(service)); }
+
+std::string advertisingGameId(const std::filesystem::path& contentRoot) {
+    auto file = contentRoot / "settings.json";
+    std::ifstream in(file);
+    if (!in) return "";
+    try {
+        auto j = nlohmann::json::parse(in);
+        if (!j.is_object() || !j.contains("advertising")) return "";
+        auto& ads = j["advertising"];
+        if (!ads.is_object() || !ads.contains("gameId")) return "";
+        if (!ads["gameId"].is_string()) {
+            logError(file.string() + ": 'advertising.gameId' must be a string");
+            return "";
+        }
+        return ads["gameId"].get<std::string>();
+    } catch (const nlohmann::json::exception& e) {
+        logError(file.string() + ": not valid JSON: " + e.what());
+        return "";
+    }
+}
+
+std::string advertisingGameId(World& world) { return advertisingGameId(world.templates().contentRoot()); }
+
+namespace {
+// Counts the card's time down and closes it.
+class AdCard : public Component {
+public:
+    InHouseAdvertising* owner = nullptr;
+    double closesAt = 0;
+    void onFrame() override {
+        if (owner && world().time.time >= closesAt) owner->dismiss();
+    }
+};
+
+SceneObject& element(World& w, const char* name, SceneObject& parent, Vec2 at, Vec2 size) {
+    auto& o = w.create(name, &parent);
+    auto& r = o.add<UIRect>();
+    r.anchoredPosition = at;
+    r.size = size;
+    return o;
+}
+
+SceneObject& label(World& w, const char* name, SceneObject& parent, Vec2 at, Vec2 size, std::string text, float px) {
+    auto& o = element(w, name, parent, at, size);
+    auto& t = o.add<UIText>();
+    t.text = std::move(text);
+    t.fontSize = px;
+    return o;
+}
+}  // namespace
+
+void InHouseAdvertising::initialise(const std::string& gameId, bool testMode) {
+    gameId_ = gameId;
+    testMode_ = testMode;
+    initialised_ = !gameId.empty();
+    if (!initialised_) logError("advertising: no game identifier in settings.json; advertisements are off");
+}
+
+bool InHouseAdvertising::isShowing() const {
+    SceneObject* card = card_.get();
+    return card && !card->destroyPending() && card->activeInHierarchy();
+}
+
+void InHouseAdvertising::show(std::string_view placement) {
+    if (!initialised_ || isShowing()) return;
+    lastPlacement_ = std::string(placement);
+    ++shown_;
+
+    World& w = world_;
+    w.beginConstruction();
+    auto& root = w.create("Ad Card");
+    root.survivesSceneLoads = true;  // the death menu's continue reloads the room behind it
+    root.add<Canvas>([](Canvas& c) { c.sortOrder = 1000; });
+    // The dimmer catches every click meant for what lies under the card.
+    auto& dim = w.create("Ad Dimmer", &root);
+    dim.add<UIRect>([](UIRect& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.size = {0, 0};
+    });
+    dim.add<UIImage>([](UIImage& i) { i.color = {0, 0, 0, 0.6f}; });
+    auto& panel = element(w, "Ad Panel", root, {0, 0}, {240, 130});
+    panel.add<UIImage>([](UIImage& i) {
+        i.sprite = Sprite::parse("ui_panel.png");
+        i.slice = 6;
+    });
+    label(w, "Ad Title", panel, {0, 42}, {220, 18}, testMode_ ? "Advertisement (test)" : "Advertisement", 12);
+    label(w, "Ad Text", panel, {0, 8}, {220, 40}, "Deepcave\nThanks for playing!", 10);
+    auto& close = element(w, "Close", panel, {0, -40}, {96, 20});
+    close.add<UIImage>([](UIImage& i) { i.sprite = Sprite::parse("ui_button.png#0"); });
+    auto& button = close.add<UIButton>([](UIButton& b) {
+        b.highlightedSprite = Sprite::parse("ui_button.png#1");
+        b.pressedSprite = Sprite::parse("ui_button.png#2");
+    });
+    label(w, "Close Label", close, {0, 0}, {96, 20}, "Close", 10);
+    root.add<AdCard>([this, &w](AdCard& t) {
+        t.owner = this;
+        t.closesAt = w.time.time + showSeconds;
+    });
+    w.endConstruction();
+
+    button.onClick.push_back([this] { dismiss(); });
+    card_ = &root;
+    auto& events = EventSystem::of(w);
+    selectedBefore_ = events.selected();
+    events.setSelected(&close);
+}
+
+void InHouseAdvertising::dismiss() {
+    SceneObject* card = card_.get();
+    if (!card || card->destroyPending()) return;
+    world_.destroy(*card);
+    auto& events = EventSystem::of(world_);
+    if (SceneObject* s = events.selected(); !s || s->isDescendantOf(*card) || s == card)
+        events.setSelected(selectedBefore_.get());
+}
+
+}  // namespace engine

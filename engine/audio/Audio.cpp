@@ -1,0 +1,146 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Display.h"
+
+namespace engine {
+
+namespace {
+constexpr int channelCount = 32;
+
+bool mixerOpen() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+int mixVolume(float v) { return static_cast<int>(clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+Audio& Audio::of(World& world) {
+    if (auto* a = world.service<Audio>()) return *a;
+    auto a = std::make_shared<Audio>(world);
+    world.setService<Audio>(a);
+    return *a;
+}
+
+Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.templates().contentRoot()) {
+    if (device_) {
+        Mix_AllocateChannels(channelCount);
+        channelOwner_.assign(channelCount, 0);
+        Mix_MasterVolume(mixVolume(master_));
+        return;
+    }
+    // A windowed run whose device failed has already said so when it tried to open it.
+    auto* display = world.service<Display>();
+    static bool announced = false;
+    if (!announced && (!display || display->headless)) {
+        announced = true;
+        logError("audio: no device, running silent");
+    }
+}
+
+Audio::~Audio() {
+    if (device_ && mixerOpen()) Mix_HaltChannel(-1);
+    for (auto& [path, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+}
+
+void Audio::setMasterVolume(float volume) {
+    master_ = clamp01(volume);
+    if (device_) Mix_MasterVolume(mixVolume(master_));
+}
+
+int Audio::recentPlaysOf(std::string_view clip) const {
+    return static_cast<int>(std::count_if(recent_.begin(), recent_.end(), [&](const Play& p) {
+        return p.clip == clip || AudioClip{p.clip}.name() == clip;
+    }));
+}
+
+Mix_Chunk* Audio::chunk(const AudioClip& clip) {
+    auto it = chunks_.find(clip.path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV((root_ / clip.path).string().c_str());
+    if (!c) logError("audio: cannot load '" + clip.path + "': " + Mix_GetError());
+    chunks_[clip.path] = c;  // a broken file is reported once, then stays silent
+    return c;
+}
+
+float Audio::clipLength(const AudioClip& clip) {
+    if (clip.empty()) return 0;
+    if (auto it = lengths_.find(clip.path); it != lengths_.end()) return it->second;
+    float seconds = 0;
+    if (device_) {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        if (Mix_Chunk* c = chunk(clip); c && frequency > 0 && channels > 0)
+            seconds = static_cast<float>(c->alen) /
+                      static_cast<float>(frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+    } else {
+        // Without a device the length still matters: a source reports playing for that long.
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 bytes = 0;
+        if (SDL_LoadWAV((root_ / clip.path).string().c_str(), &spec, &data, &bytes)) {
+            int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+            if (frameBytes > 0 && spec.freq > 0)
+                seconds = static_cast<float>(bytes) / static_cast<float>(frameBytes * spec.freq);
+            SDL_FreeWAV(data);
+        }
+    }
+    lengths_[clip.path] = seconds;
+    return seconds;
+}
+
+void Audio::remember(Play record) {
+    record.frame = world_.time.frameCount;
+    recent_.push_back(std::move(record));
+    if (recent_.size() > recordSize) recent_.pop_front();
+    ++playCount_;
+}
+
+Audio::Voice Audio::play(const AudioClip& clip, float volume, bool loop, const Play& record) {
+    Voice v;
+    if (clip.empty()) return v;
+    Play r = record;
+    r.clip = clip.path;
+    r.volume = volume;
+    remember(std::move(r));
+    v.id = nextId_++;
+    v.loop = loop;
+    v.endsAt = world_.time.time + clipLength(clip);
+    if (!device_) return v;
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return v;
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return v;  // every channel busy
+    Mix_Volume(channel, mixVolume(volume));
+    channelOwner_[static_cast<std::size_t>(channel)] = v.id;
+    v.channel = channel;
+    return v;
+}
+
+bool Audio::playing(const Voice& v) const {
+    if (v.id == 0) return false;
+    if (!device_) return v.loop || world_.time.time < v.endsAt;
+    return v.channel >= 0 && channelOwner_[static_cast<std::size_t>(v.channel)] == v.id && Mix_Playing(v.channel);
+}
+
+void Audio::stop(Voice& v) {
+    if (device_ && playing(v)) Mix_HaltChannel(v.channel);
+    v = {};
+}
+
+void Audio::setVolume(const Voice& v, float volume) {
+    if (device_ && playing(v)) Mix_Volume(v.channel, mixVolume(volume));
+}
+
+}  // namespace engine

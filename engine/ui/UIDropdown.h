@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISelectable.h"
+
+namespace engine {
+
+// A choice among `options`. It shows the chosen option's text; a click opens the list below it,
+// where a press on an option chooses it and a press anywhere else closes the list. Submit steps
+// to the next option (wrapping), so the keyboard and controllers can use it too.
+class UIDropdown : public UISelectable {
+public:
+    std::vector<std::string> options;
+    int value = 0;
+    float fontSize = 10;
+    float itemHeight = 14;
+    Color textColor = Color::white();
+    Color listColor{0.11f, 0.09f, 0.19f, 0.95f};
+    std::vector<std::function<void(int)>> onValueChanged;
+
+    // Clamped to the options; the handlers run only when the value changes.
+    void setValue(int v);
+    void setValueWithoutNotify(int v);
+    const std::string& caption() const;
+
+    bool isOpen() const { return open_; }
+    void open() { open_ = !options.empty(); }
+    void close() { open_ = false; }
+    // The open list's area and the option at a canvas point (-1: none).
+    CanvasRect listRect() const;
+    int optionAt(Vec2 point) const;
+
+    void submit() override;
+    void click() override;
+    void pointerDown(const PointerEvent& e) override;
+    void pointerUp(const PointerEvent& e, bool over) override;
+    bool capturesPopup(Vec2 point) const override { return open_ && listRect().contains(point); }
+
+    static void describe(Fields<UIDropdown>& f);
+    void onDisable() override;
+
+private:
+    bool open_ = false;
+    bool pressHandledByList_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/ui/UISelectable.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIGroup.h"
+
+namespace engine {
+
+bool UISelectable::isInteractable() const {
+    return interactable && isActiveAndEnabled() && UIGroup::interactableAt(object());
+}
+
+namespace {
+UISelectable* selectableOn(const ObjectRef& ref) {
+    SceneObject* o = ref.get();
+    return o ? o->get<UISelectable>() : nullptr;
+}
+}  // namespace
+
+UISelectable* UISelectable::findSelectableOnUp() const { return selectableOn(selectOnUp); }
+UISelectable* UISelectable::findSelectableOnDown() const { return selectableOn(selectOnDown); }
+
+bool UISelectable::isSelected() const {
+    auto* es = world().service<EventSystem>();
+    return es && es->selected() == &object();
+}
+
+void UISelectable::select() { EventSystem::of(world()).setSelected(&object()); }
+
+Sprite UISelectable::displayedSprite(const Sprite& base) const {
+    if (pressed_ && !pressedSprite.empty()) return pressedSprite;
+    if (isSelected() && !highlightedSprite.empty() && interactable) return highlightedSprite;
+    return base;
+}
+
+Color UISelectable::stateTint() const { return interactable ? Color::white() : disabledColor; }
+
+void UISelectable::pointerDown(const PointerEvent&) {
+    pressed_ = true;
+    select();
+}
+
+void UISelectable::pointerUp(const PointerEvent&, bool over) {
+    pressed_ = false;
+    // The control may have been switched off while it was held.
+    if (over && isInteractable()) click();
+}
+
+}  // namespace engine

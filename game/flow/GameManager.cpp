@@ -1,0 +1,151 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/ads/Advertising.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Animator.h"
+#include "game/flow/Selector.h"
+#include "game/flow/UIFader.h"
+
+namespace game {
+
+using engine::SceneObject;
+
+namespace {
+const char* menuOf(GameState s) {
+    switch (s) {
+        case GameState::MainMenu: return "Main_menu";
+        case GameState::PauseMenu: return "Pause_menu";
+        case GameState::OptionsMenu: return "Options_menu";
+        case GameState::DeathMenu: return "Death_menu";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+SceneObject* GameManager::FindObject(SceneObject& parent, std::string_view name) {
+    return SceneObject::findObject(parent, name);
+}
+
+SceneObject* GameManager::menu(const std::string& name) {
+    SceneObject* m = FindObject(world().require("Menu_UIPanel"), name);
+    // A name that is no menu changes nothing: no frozen player behind a menu that never shows.
+    if (!m) engine::logError("GameManager: no menu called '" + name + "' under 'Menu_UIPanel'");
+    return m;
+}
+
+void GameManager::setPlayerFrozen(bool frozen) {
+    require<engine::Animator>("Player Sprite").setEnabled(!frozen);
+    require<engine::RigidBody>("Player").setSimulated(!frozen);
+}
+
+void GameManager::resetCursor(SceneObject& m) {
+    auto* cursor = m.getInChildren<Selector>(true);
+    if (!cursor) throw engine::MissingObject("the cursor (Selector) of '" + m.name + "'");
+    cursor->isMoving = false;
+}
+
+void GameManager::showMobileSupport(bool shown) {
+    if (!world().requireService<engine::Display>().isPhone()) return;
+    SceneObject* controls = FindObject(world().require("Canvas"), "Mobile Support");
+    if (!controls) throw engine::MissingObject("'Mobile Support' under 'Canvas'");
+    controls->setActive(shown);
+}
+
+void GameManager::openMenu(const std::string& name) { open(name, std::nullopt); }
+void GameManager::openMenu(const std::string& name, float speed) { open(name, speed); }
+void GameManager::closeMenu(const std::string& name) { close(name, std::nullopt); }
+void GameManager::closeMenu(const std::string& name, float speed) { close(name, speed); }
+
+void GameManager::open(const std::string& name, std::optional<float> speed) {
+    SceneObject* m = menu(name);
+    if (!m) return;
+    if (const char* current = menuOf(gameState)) closeMenu(current);
+    setPlayerFrozen(true);
+    if (name == "Main_menu") {
+        resetCursor(*m);
+        gameState = GameState::MainMenu;
+    } else if (name == "Pause_menu") {
+        resetCursor(*m);
+        gameState = GameState::PauseMenu;
+    } else if (name == "Options_menu") {
+        gameState = GameState::OptionsMenu;
+    } else if (name == "Death_menu") {
+        gameState = GameState::DeathMenu;
+        setPlayerFrozen(false);
+    }
+    ++opened_[name];
+    m->setActive(true);
+    auto& fader = m->require<UIFader>();
+    if (speed) fader.FadeIn(*speed);
+    else fader.FadeIn();
+    world().requireService<engine::Display>().cursorVisible = true;
+    showMobileSupport(false);
+}
+
+void GameManager::close(const std::string& name, std::optional<float> speed) {
+    SceneObject* m = menu(name);
+    if (!m) return;
+    setPlayerFrozen(false);
+    gameState = GameState::InGame;
+    auto& fader = m->require<UIFader>();
+    if (speed) fader.FadeOut(*speed);
+    else fader.FadeOut();
+    start(disableMenu(fader, *m));
+    world().requireService<engine::Display>().cursorVisible = false;
+    showMobileSupport(true);
+}
+
+void GameManager::CloseAllMenus() {
+    if (const char* current = menuOf(gameState)) closeMenu(current);
+    gameState = GameState::InGame;
+}
+
+engine::Sequence GameManager::disableMenu(UIFader& fader, SceneObject& m) {
+    engine::ObjectRef menuRef = &m;
+    const std::string name = m.name;
+    const int openedBefore = opened_[name];
+    // The flag is shared by every fade of this fader: whichever fade ends first lets this go.
+    while (menuRef && !fader.finished) co_await engine::nextFrame();
+    // A menu opened again since it was closed is showing: hiding it would leave the player
+    // frozen behind nothing.
+    if (menuRef && opened_[name] == openedBefore) menuRef->setActive(false);
+}
+
+// Seam for the main menu: Escape in a main menu reached from the pause menu returns to play.
+// Once the MainMenu component exists: find "Main_menu" under "Menu_UIPanel"; when its MainMenu's
+// previousMenu is not empty, set it to "", closeMenu("Main_menu") and return true.
+bool GameManager::returnFromMainMenu() { return false; }
+
+void GameManager::onCreate() {
+    auto& display = world().requireService<engine::Display>();
+    display.vSyncCount = 0;
+    display.targetFrameRate = 60;
+}
+
+void GameManager::onStart() {
+    engine::Advertising::of(world()).initialise(engine::advertisingGameId(world()), false);
+}
+
+void GameManager::onFrame() {
+    auto* input = world().service<engine::Input>();
+    if (!input || !input->getKeyDown("Escape")) return;
+    if (gameState == GameState::InGame) openMenu("Pause_menu");
+    else if (gameState == GameState::MainMenu && returnFromMainMenu()) {
+    } else if (gameState == GameState::PauseMenu) closeMenu("Pause_menu");
+}
+
+void GameManager::onApplicationPause(bool) {
+    if (world().requireService<engine::Display>().isPhone() && gameState == GameState::InGame &&
+        !engine::Advertising::of(world()).isShowing())
+        openMenu("Pause_menu");
+}
+
+void GameManager::describe(engine::Fields<GameManager>& f) {
+    f.field("gameState", &GameManager::gameState).field("hasStarted", &GameManager::hasStarted);
+}
+
+}  // namespace game
