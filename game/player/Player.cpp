@@ -1,10 +1,140 @@
 #include "game/player/Player.h"
 
+#include <cstdio>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/FixedJoystick.h"
+#include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Animator.h"
+#include "game/enemies/Spikeball.h"
+#include "game/flow/GameManager.h"
+#include "game/player/HealthBar.h"
 #include "game/rooms/SetUpSingleton.h"
 
 namespace game {
 
+using engine::Vec2;
+
 void Player::onCreate() { SetUpSingleton<Player>(*this, isPersistent); }
+
+void Player::onStart() { a = object().get<engine::AudioSource>(); }
+
+bool Player::inGame() const {
+    auto* gm = world().findFirst<GameManager>();
+    return gm && gm->gameState == GameState::InGame;
+}
+
+void Player::face(float x) {
+    if (x < 0) object().localScale = {-1, 1, 0};
+    else if (x > 0) object().localScale = {1, 1, 0};
+}
+
+void Player::onFrame() {
+    if (inGame()) {
+        if (auto* anim = object().getInChildren<engine::Animator>()) anim->setEnabled(true);
+        if (rb) rb->setSimulated(true);
+        if (!isDead) {
+            auto& input = world().requireService<engine::Input>();
+            float h = input.getAxisRaw("Horizontal");
+            movement = {h, input.getAxisRaw("Vertical")};
+            auto* display = world().service<engine::Display>();
+            if (display && display->isPhone()) {
+                if (!fixedJoystick) throw engine::MissingObject("the player's on-screen joystick");
+                float jh = fixedJoystick->Horizontal(), jv = fixedJoystick->Vertical();
+                char line[96];
+                std::snprintf(line, sizeof line, "(%.2f, %.2f, %.2f)", jh, 0.0, jv);
+                engine::log(line);
+                if (jh < 0) { face(-1); movement.x = -1; }
+                if (jh > 0) { face(1); movement.x = 1; }
+                if (jv != 0) movement.y = jv > 0 ? 1.0f : -1.0f;
+            } else {
+                face(h);
+                if (cooldown <= 0 && input.getButtonDown("Attack")) {
+                    cooldown = baseCooldown;
+                    if (!playerAttack.empty()) world().templates().instantiate(playerAttack, object());
+                }
+                if (rollCD <= 0 && input.getButtonDown("Roll")) {
+                    isRolling = true;
+                    rollCD = rollBaseCD;
+                    start(Roll());
+                }
+            }
+        }
+    }
+    // Counted in every state, so a cooldown started before a menu has run out after it.
+    cooldown -= world().time.deltaTime;
+    rollCD -= world().time.deltaTime;
+}
+
+void Player::onPhysicsStep() {
+    if (isDead || !rb) return;
+    rb->movePosition(rb->position() + movement * speed * world().time.fixedDeltaTime);
+}
+
+void Player::attack() {
+    if (cooldown > 0) return;
+    cooldown = baseCooldown;
+    if (!playerAttack.empty()) world().templates().instantiate(playerAttack, object());
+}
+
+void Player::startRoll() {
+    if (rollCD > 0) return;
+    isRolling = true;
+    rollCD = rollBaseCD;
+    start(Roll());
+}
+
+void Player::play(const std::vector<engine::AudioClip>& clips) {
+    auto* clip = world().random.pick(clips);
+    if (!clip || !a) return;
+    a->clip = *clip;
+    a->play();
+}
+
+engine::Sequence Player::Roll() {
+    play(audioRoll);
+    speed = rollSpeed;
+    co_await engine::waitSeconds(0.375);
+    isRolling = false;
+    speed = speedBase;
+}
+
+engine::Sequence Player::HitTimer() {
+    co_await engine::waitSeconds(0.15);
+    isHurt = false;
+}
+
+void Player::onCollisionEnter(engine::SceneObject& other) {
+    if (isHurt || untouchable) return;
+    // Each test stands alone: one body carrying two hurtful kinds hurts twice.
+    if (auto* ball = other.get<Spikeball>(); ball && !isRolling) {
+        hp -= ball->dmg;
+        ball->Hit();
+        Hit();
+    }
+}
+
+void Player::onTriggerEnter(engine::SceneObject& /*other*/) {
+    if (isHurt || untouchable) return;
+    // Lasers and the boss's attack area hurt through here once they exist.
+}
+
+void Player::Hit() {
+    play(audioHit);
+    if (hp > 0) {
+        isHurt = true;
+        start(HitTimer());
+    } else if (!isDead) {
+        play(audioDeath);
+        isDead = true;
+        world().requireFirst<GameManager>().openMenu("Death_menu");
+    }
+    if (auto* bar = world().findFirst<HealthBar>()) bar->Hit();
+}
 
 void Player::describe(engine::Fields<Player>& f) {
     f.field("isPersistent", &Player::isPersistent)
@@ -13,7 +143,23 @@ void Player::describe(engine::Fields<Player>& f) {
         .field("hp", &Player::hp)
         .field("hpMax", &Player::hpMax)
         .field("dmg", &Player::dmg)
-        .field("isDead", &Player::isDead);
+        .field("baseCooldown", &Player::baseCooldown)
+        .field("cooldown", &Player::cooldown)
+        .field("isHurt", &Player::isHurt)
+        .field("isDead", &Player::isDead)
+        .field("untouchable", &Player::untouchable)
+        .field("isRolling", &Player::isRolling)
+        .field("rollBaseCD", &Player::rollBaseCD)
+        .field("rollCD", &Player::rollCD)
+        .field("rollSpeed", &Player::rollSpeed)
+        .field("playerAttack", &Player::playerAttack)
+        .field("fixedJoystick", &Player::fixedJoystick)
+        .field("rb", &Player::rb)
+        .field("movement", &Player::movement)
+        .field("audioRoll", &Player::audioRoll)
+        .field("audioHit", &Player::audioHit)
+        .field("audioDeath", &Player::audioDeath)
+        .field("a", &Player::a);
 }
 
 }  // namespace game

@@ -1,10 +1,22 @@
 #pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Templates.h"
+
+namespace engine {
+class RigidBody;
+class AudioSource;
+class FixedJoystick;
+}  // namespace engine
 
 namespace game {
 
-// The player controller: one per game, kept across rooms.
+// The player controller: reads input while the game is in play, moves the body each physics step,
+// faces left or right, attacks and rolls, and takes damage from whatever hurts on contact.
 class Player : public engine::Component {
 public:
     bool isPersistent = true;
@@ -13,10 +25,44 @@ public:
     float hp = 100;
     float hpMax = 100;
     float dmg = 10;
+    float baseCooldown = 0.3f;
+    float cooldown = 0.2f;
+    bool isHurt = false;
     bool isDead = false;
+    bool untouchable = false;
+    bool isRolling = false;
+    float rollBaseCD = 0.5f;
+    float rollCD = 0;
+    float rollSpeed = 6;
+    engine::TemplateRef playerAttack;
+    engine::FixedJoystick* fixedJoystick = nullptr;
+    engine::RigidBody* rb = nullptr;
+    engine::Vec2 movement;
+    std::vector<engine::AudioClip> audioRoll;
+    std::vector<engine::AudioClip> audioHit;
+    std::vector<engine::AudioClip> audioDeath;
+    engine::AudioSource* a = nullptr;
+
+    // The on-screen buttons on phones.
+    void attack();
+    void startRoll();
+    // Reacts to health that has just been lowered.
+    void Hit();
+    engine::Sequence Roll();
+    engine::Sequence HitTimer();
 
     void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+    void onCollisionEnter(engine::SceneObject& other) override;
+    void onTriggerEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<Player>& f);
+
+private:
+    void face(float x);
+    void play(const std::vector<engine::AudioClip>& clips);
+    bool inGame() const;
 };
 
 }  // namespace game

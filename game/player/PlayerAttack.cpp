@@ -1,0 +1,36 @@
+#include "game/player/PlayerAttack.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "game/enemies/AttractOrb.h"
+#include "game/enemies/Spikeball.h"
+#include "game/player/HealthDropper.h"
+
+namespace game {
+
+void PlayerAttack::onStart() {
+    auto& animator = object().require<engine::Animator>();
+    world().destroy(object(), animator.currentStateLength());
+    auto& source = object().require<engine::AudioSource>();
+    if (auto* clip = world().random.pick(audioIndex)) {
+        source.clip = *clip;
+        source.play();
+    }
+}
+
+void PlayerAttack::onFrame() {
+    // A hair of drift in world space, the same whichever way the player faces.
+    object().translate(engine::Vec3{0.01f, 0.01f, 0} * 0.001f);
+}
+
+void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
+    // Every test stands alone: one object carrying two of these is hit by both.
+    if (auto* ball = other.get<Spikeball>()) ball->Hit();
+    if (auto* dropper = other.get<HealthDropper>()) dropper->Hit();
+    if (auto* orb = other.get<AttractOrb>()) orb->Hit();
+}
+
+void PlayerAttack::describe(engine::Fields<PlayerAttack>& f) { f.field("audioIndex", &PlayerAttack::audioIndex); }
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/rooms/SceneController.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flow/UIFader.h"
+#include "game/player/Player.h"
+#include "game/rooms/CameraController.h"
+#include "game/rooms/SetUpSingleton.h"
+#include "game/rooms/SpawnPoint.h"
+
+namespace game {
+
+using engine::RigidBody;
+
+void SceneController::onCreate() { SetUpSingleton<SceneController>(*this, isPersistent); }
+
+void SceneController::LoadNextRoom() {
+    world().requireFirst<Player>().object().require<RigidBody>().setSimulated(false);
+    updateScene = true;
+    spawnID = "SP" + std::to_string(doorID);
+    start(LoadNextRoom(roomID));
+}
+
+engine::Sequence SceneController::LoadNextRoom(std::string Name) {
+    auto& cover = require<UIFader>("Room Transition");
+    cover.lerpTime = 0.2f;
+    cover.FadeIn();
+    co_await engine::waitSeconds(0.05);
+    auto load = world().scenes().loadAsync(Name);
+    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::waitSeconds(0.05);
+    require<UIFader>("Room Transition").FadeOut();
+    world().requireFirst<Player>().object().require<RigidBody>().setSimulated(true);
+}
+
+engine::Sequence SceneController::LoadNextRoomNoTrans(std::string Name) {
+    auto load = world().scenes().loadAsync(Name);
+    while (!load->isDone()) co_await engine::nextFrame();
+}
+
+void SceneController::LoadRoomCoroutine(const std::string& roomid) {
+    updateScene = true;
+    start(LoadNextRoom(roomid));
+}
+
+void SceneController::LoadRoomCoroutine(const std::string& roomid, bool /*animations: never fades*/) {
+    updateScene = true;
+    start(LoadNextRoomNoTrans(roomid));
+}
+
+void SceneController::LoadRoom(const std::string& id) {
+    world().scenes().load(id);
+    updateScene = true;
+}
+
+void SceneController::FindSpawnPoints() {
+    for (auto* point : world().findAll<SpawnPoint>())
+        if (point->object().name == spawnID) sp = &point->object();
+    MovePlayerToSpawn();
+}
+
+void SceneController::MovePlayerToSpawn() {
+    player = world().find("Player");
+    if (player && sp)
+        if (auto* target = world().find(spawnID)) player->setPosition(target->position());
+    cam = world().find("Main Camera");
+    updateScene = false;
+    if (!cam) throw engine::MissingObject("'Main Camera'");
+    cam->require<CameraController>().resetCamera();
+}
+
+void SceneController::LoadFirstScene() {
+    // Continuing at the last checkpoint joins in here once the death menu's continue exists.
+    world().scenes().load("Room 1");
+}
+
+void SceneController::LoadFirstScene(bool /*newgame*/) { world().scenes().load("Room 1"); }
+
+void SceneController::describe(engine::Fields<SceneController>& f) {
+    f.field("roomID", &SceneController::roomID)
+        .field("doorID", &SceneController::doorID)
+        .field("spawnID", &SceneController::spawnID)
+        .field("sp", &SceneController::sp)
+        .field("player", &SceneController::player)
+        .field("cam", &SceneController::cam)
+        .field("updateScene", &SceneController::updateScene)
+        .field("isPersistent", &SceneController::isPersistent);
+}
+
+}  // namespace game
