@@ -17,6 +17,7 @@
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
@@ -30,23 +31,6 @@ constexpr int defaultWidth = 1280, defaultHeight = 720;
 constexpr float headlessFrameTime = 1.0f / 60.0f;
 
 void problem(const std::string& line) { std::fprintf(stderr, "deepcave: %s\n", line.c_str()); }
-
-// Controller buttons reach the game as pseudo-keys, so one binding table covers both.
-const char* padName(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "Pad A";
-        case SDL_CONTROLLER_BUTTON_B: return "Pad B";
-        case SDL_CONTROLLER_BUTTON_X: return "Pad X";
-        case SDL_CONTROLLER_BUTTON_Y: return "Pad Y";
-        case SDL_CONTROLLER_BUTTON_START: return "Pad Start";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Pad Back";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Pad Left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Pad Right";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Pad Up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Pad Down";
-        default: return nullptr;
-    }
-}
 
 // The sound library prints several lines of its own when there is no sound card; the game says
 // it once, in its own words, so those are silenced while the device is being opened.
@@ -74,6 +58,7 @@ private:
 #endif
 };
 
+// Controller buttons reach the game as these pseudo-keys (see SdlInput).
 bool isKnownKey(const std::string& name) {
     static const char* pads[] = {"Pad A", "Pad B", "Pad X", "Pad Y", "Pad Start", "Pad Back",
                                  "Pad Left", "Pad Right", "Pad Up", "Pad Down"};
@@ -89,13 +74,11 @@ struct Runner::Platform {
     std::unique_ptr<SoftwareTarget> offscreen;  // headless
     SDL_Renderer* renderer = nullptr;
     bool mixerUp = false;
-    std::vector<SDL_GameController*> pads;
     // What was last applied to the window, so only changes touch it.
     bool fullScreen = false, cursorVisible = true;
     int vSync = -1;
 
     ~Platform() {
-        for (auto* p : pads) SDL_GameControllerClose(p);
         if (window && renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();
         if (window) SDL_DestroyWindow(window);
@@ -231,31 +214,9 @@ int Runner::run(const std::string& firstScene) {
         const long long frame = world.time.frameCount + 1;
         SDL_Event e;
         while (!options_.headless && SDL_PollEvent(&e)) {
+            handleInputEvent(world, e);  // keys, controllers, mouse and touch
             switch (e.type) {
                 case SDL_QUIT: closing = true; break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat) input->keyDown(SDL_GetKeyName(e.key.keysym.sym));
-                    break;
-                case SDL_KEYUP: input->keyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
-                case SDL_CONTROLLERDEVICEADDED:
-                    if (auto* pad = SDL_GameControllerOpen(e.cdevice.which)) pf.pads.push_back(pad);
-                    break;
-                case SDL_CONTROLLERBUTTONDOWN:
-                    if (auto* n = padName(e.cbutton.button)) input->keyDown(n);
-                    break;
-                case SDL_CONTROLLERBUTTONUP:
-                    if (auto* n = padName(e.cbutton.button)) input->keyUp(n);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (display->isPhone() && e.button.which != SDL_TOUCH_MOUSEID) input->setTouchCount(1);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (display->isPhone() && e.button.which != SDL_TOUCH_MOUSEID) input->setTouchCount(0);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERUP:
-                    input->setTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
-                    break;
                 case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
                 case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
                 case SDL_WINDOWEVENT:
