@@ -47,7 +47,10 @@ void RigidBody::onDestroy() {
 }
 
 Vec2 RigidBody::position() const {
-    if (!body_) return object().position().xy();
+    // An object moved since the last step (placed at a spawn point, say) takes its body along at
+    // the next step; until then its own position is the truth.
+    Vec2 placed = object().position().xy();
+    if (!body_ || !(placed == synced_)) return placed;
     auto p = body_->GetPosition();
     return {p.x, p.y};
 }
