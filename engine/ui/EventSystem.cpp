@@ -106,7 +106,10 @@ bool EventSystem::pointerDown(int id, Vec2 screen) {
     if (!h.target || !h.target->acceptsPointer()) return false;
     presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [id](auto& p) { return p.id == id; }), presses_.end());
     presses_.push_back({id, h.receiver, &h.canvas->object()});
-    h.target->pointerDown({id, screen, h.point, h.canvas});
+    Component* c = nullptr;
+    targetOn(*h.receiver, &c);
+    PointerEvent e{id, screen, h.point, h.canvas};
+    world_.guarded(c, "pointer down", [&] { h.target->pointerDown(e); });
     return true;
 }
 
@@ -114,8 +117,11 @@ void EventSystem::pointerMove(int id, Vec2 screen) {
     for (auto& p : std::vector<Press>(presses_)) {
         if (p.id != id || !p.receiver || !p.canvas) continue;
         auto* canvas = p.canvas->get<Canvas>();
-        if (auto* t = targetOn(*p.receiver); t && canvas)
-            t->pointerDrag({id, screen, canvas->screenToCanvas(screen), canvas});
+        Component* c = nullptr;
+        if (auto* t = targetOn(*p.receiver, &c); t && canvas) {
+            PointerEvent e{id, screen, canvas->screenToCanvas(screen), canvas};
+            world_.guarded(c, "pointer drag", [&] { t->pointerDrag(e); });
+        }
     }
 }
 
@@ -126,10 +132,12 @@ bool EventSystem::pointerUp(int id, Vec2 screen) {
     presses_.erase(it);
     if (!p.receiver || !p.canvas) return true;
     auto* canvas = p.canvas->get<Canvas>();
-    auto* t = targetOn(*p.receiver);
+    Component* c = nullptr;
+    auto* t = targetOn(*p.receiver, &c);
     if (!t || !canvas) return true;
     bool over = raycast(screen).receiver == p.receiver.get();
-    t->pointerUp({id, screen, canvas->screenToCanvas(screen), canvas}, over);
+    PointerEvent e{id, screen, canvas->screenToCanvas(screen), canvas};
+    world_.guarded(c, "pointer up", [&] { t->pointerUp(e, over); });
     return true;
 }
 
@@ -169,6 +177,7 @@ void EventSystem::beginFrame(World& world) {
             if (input->getKeyDown("Left")) slider->step(-1);
             if (input->getKeyDown("Right")) slider->step(+1);
         }
+    layoutAll();  // what the input moved is where it belongs for the rest of the frame
 }
 
 }  // namespace engine

@@ -11,9 +11,11 @@ bool UISelectable::isInteractable() const {
 }
 
 namespace {
+// A neighbour that is hidden is no neighbour: selecting it would put the selection out of sight.
 UISelectable* selectableOn(const ObjectRef& ref) {
     SceneObject* o = ref.get();
-    return o ? o->get<UISelectable>() : nullptr;
+    auto* s = o && o->activeInHierarchy() ? o->get<UISelectable>() : nullptr;
+    return s && s->enabled() ? s : nullptr;
 }
 }  // namespace
 

@@ -16,7 +16,8 @@ class UIImage;
 class UISelectable : public Component, public PointerTarget {
 public:
     bool interactable = true;
-    // Navigation neighbours: the objects of the controls above and below this one.
+    // Navigation neighbours: the objects of the controls above and below this one; one that is
+    // inactive counts as none.
     ObjectRef selectOnUp;
     ObjectRef selectOnDown;
     Sprite highlightedSprite;
