@@ -157,9 +157,11 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
     if (!list.is_array()) failAt(file_, where, "'components' must be an array");
     auto& registry = ComponentRegistry::instance();
     for (auto& entry : list) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        // The kind is "type", or "component" for kinds that have a field called type themselves.
+        const char* kindKey = entry.is_object() && entry.contains("component") ? "component" : "type";
+        if (!entry.is_object() || !entry.contains(kindKey) || !entry[kindKey].is_string())
             failAt(file_, where, "each component needs a \"type\"");
-        std::string type = entry["type"].get<std::string>();
+        std::string type = entry[kindKey].get<std::string>();
         const ComponentType* t = registry.find(type);
         if (!t) failAt(file_, where, "unknown component '" + type + "'");
         // A component listed again over a template's own adds nothing new: it overrides fields.
@@ -168,7 +170,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
             if (std::type_index(typeid(*existing)) == t->type) { c = existing.get(); break; }
         if (!c) c = &o.addComponent(t->make());
         for (auto& [key, value] : entry.items()) {
-            if (key == "type") continue;
+            if (key == kindKey) continue;
             const FieldInfo* f = t->field(key);
             if (!f) failAt(file_, where, "component '" + type + "' has no field '" + key + "'");
             FieldContext ctx{&world_, &o, file_, type + "." + key, &roots_, &deferred_};
