@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -31,19 +32,21 @@ const char* padName(Uint8 button) {
     }
 }
 
-// The controllers that are plugged in, by joystick instance id; closed with the World.
-struct Controllers {
+// The controllers that are plugged in, by joystick instance id, closed with the World; and the
+// fingers on the screen.
+struct Devices {
     std::map<SDL_JoystickID, SDL_GameController*> open;
     Vec2 stick;
-    ~Controllers() {
+    std::set<int> fingers;
+    ~Devices() {
         for (auto& [id, pad] : open) SDL_GameControllerClose(pad);
     }
 };
 
-Controllers& controllers(World& world) {
-    if (auto* c = world.service<Controllers>()) return *c;
-    auto c = std::make_shared<Controllers>();
-    world.setService<Controllers>(c);
+Devices& devices(World& world) {
+    if (auto* c = world.service<Devices>()) return *c;
+    auto c = std::make_shared<Devices>();
+    world.setService<Devices>(c);
     return *c;
 }
 
@@ -81,13 +84,13 @@ void handleInputEvent(World& world, const SDL_Event& e) {
                 break;
             }
             SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            auto& c = controllers(world);
+            auto& c = devices(world);
             if (c.open.count(id)) SDL_GameControllerClose(pad);  // already known (reported twice at start)
             else c.open[id] = pad;
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto& c = controllers(world);
+            auto& c = devices(world);
             if (auto it = c.open.find(e.cdevice.which); it != c.open.end()) {
                 SDL_GameControllerClose(it->second);
                 c.open.erase(it);
@@ -108,7 +111,7 @@ void handleInputEvent(World& world, const SDL_Event& e) {
             if (auto* n = padName(e.cbutton.button)) input->keyUp(n);
             break;
         case SDL_CONTROLLERAXISMOTION: {
-            auto& c = controllers(world);
+            auto& c = devices(world);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) c.stick.x = axisValue(e.caxis.value);
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) c.stick.y = -axisValue(e.caxis.value);  // SDL's y points down
             else break;
@@ -140,10 +143,17 @@ void handleInputEvent(World& world, const SDL_Event& e) {
             Vec2 screen = uiScreenSize(world);
             Vec2 at{e.tfinger.x * screen.x, e.tfinger.y * screen.y};
             int id = fingerPointer(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) input->pointerDown(id, at);
-            else if (e.type == SDL_FINGERUP) input->pointerUp(id, at);
-            else input->pointerMove(id, at);
-            if (e.type != SDL_FINGERMOTION) input->setTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
+            auto& fingers = devices(world).fingers;
+            if (e.type == SDL_FINGERDOWN) {
+                fingers.insert(id);
+                input->pointerDown(id, at);
+            } else if (e.type == SDL_FINGERUP) {
+                fingers.erase(id);
+                input->pointerUp(id, at);
+            } else {
+                input->pointerMove(id, at);
+            }
+            if (e.type != SDL_FINGERMOTION) input->setTouchCount(static_cast<int>(fingers.size()));
             break;
         }
         case SDL_WINDOWEVENT:

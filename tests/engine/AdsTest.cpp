@@ -1,0 +1,138 @@
+// The advertising service: the game identifier setting, the in-house card and its dismissal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/Headless.h"
+#include "engine/ads/Advertising.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerClick.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ads : ::testing::Test {
+    Headless h;
+    InHouseAdvertising& ads = dynamic_cast<InHouseAdvertising&>(Advertising::of(h.world));
+    int gameClicks = 0;
+    SceneObject* gameButton = nullptr;
+
+    Ads() {
+        // A game button where the card's dimmer will lie over it.
+        auto& canvas = h.world.create("Canvas");
+        canvas.add<Canvas>();
+        gameButton = &h.world.create("Pause", &canvas);
+        gameButton->add<UIRect>([](UIRect& r) { r.anchoredPosition = {250, 150}; });
+        gameButton->add<UIImage>();
+        gameButton->add<UIButton>().onClick.push_back([this] { ++gameClicks; });
+        EventSystem::of(h.world).setSelected(gameButton);
+    }
+};
+
+fs::path settingsDir(const std::string& name, const std::string& text) {
+    auto dir = fs::temp_directory_path() / ("deepcave-ads-" + std::to_string(::getpid())) / name;
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json") << text;
+    return dir;
+}
+
+}  // namespace
+
+TEST_F(Ads, WithoutAGameIdentifierAdsAreOffAndItSaysSoOnce) {
+    LogCapture log;
+    ads.initialise("", false);
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_FALSE(ads.isInitialised());
+    ads.show("OnDeath");
+    EXPECT_FALSE(ads.isShowing());
+    EXPECT_EQ(h.world.find("Ad Card"), nullptr);
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST_F(Ads, TheCardCoversTheGameUntilItsCloseButtonIsClicked) {
+    ads.initialise("deepcave-test", true);
+    ads.show("OnDeath");
+    ASSERT_TRUE(ads.isShowing());
+    EXPECT_EQ(ads.lastPlacement(), "OnDeath");
+    EXPECT_FALSE(ui::clickByName(h.world, "Pause")) << "the card takes clicks meant for the game";
+    EXPECT_EQ(gameClicks, 0);
+    ads.show("OnDeath");
+    EXPECT_EQ(ads.shownCount(), 1) << "one card at a time";
+    EXPECT_TRUE(ui::clickByName(h.world, "Close"));
+    EXPECT_FALSE(ads.isShowing());
+    EXPECT_EQ(EventSystem::of(h.world).selected(), gameButton) << "the game's selection comes back";
+    h.step();
+    EXPECT_EQ(h.world.find("Ad Card"), nullptr);
+    EXPECT_TRUE(ui::clickByName(h.world, "Pause"));
+}
+
+TEST_F(Ads, SubmitClosesTheCardAndSoDoesTime) {
+    ads.initialise("deepcave-test", false);
+    ads.show("OnDeath");
+    h.input.keyDown("Return");
+    h.step();
+    h.input.keyUp("Return");
+    EXPECT_FALSE(ads.isShowing()) << "Close is selected while the card shows";
+    EXPECT_EQ(gameClicks, 0);
+
+    ads.show("OnDeath");
+    h.input.keyDown("Escape");  // the game's key: the card leaves it alone
+    h.step();
+    EXPECT_TRUE(ads.isShowing());
+    h.step(static_cast<int>(ads.showSeconds * 60) + 1);
+    EXPECT_FALSE(ads.isShowing());
+}
+
+TEST_F(Ads, TheCardStaysThroughASceneLoad) {
+    h.world.scenes().define("Room 2", [](World& w) { w.create("Floor"); });
+    ads.initialise("deepcave-test", false);
+    ads.show("OnDeath");
+    h.world.scenes().load("Room 2");
+    h.step(2);
+    EXPECT_TRUE(ads.isShowing());
+}
+
+TEST(AdSettings, TheGameIdentifierComesFromTheSettingsFile) {
+    struct Case {
+        const char* text;
+        const char* id;
+        int errors;
+    };
+    for (auto c : {Case{R"({"advertising": {"gameId": "1234"}})", "1234", 0}, Case{R"({"advertising": {}})", "", 0},
+                   Case{R"({"other": 1})", "", 0}, Case{R"({"advertising": {"gameId": 1234}})", "", 1},
+                   Case{"{not json", "", 1}}) {
+        LogCapture log;
+        EXPECT_EQ(advertisingGameId(settingsDir("case", c.text)), c.id) << c.text;
+        EXPECT_EQ(static_cast<int>(log.errors().size()), c.errors) << c.text;
+    }
+    LogCapture log;
+    EXPECT_EQ(advertisingGameId(fs::temp_directory_path() / "deepcave-no-such-folder"), "");
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST(AdSettings, AnotherServiceCanBePluggedIn) {
+    struct Recording : Advertising {
+        std::vector<std::string> shown;
+        void initialise(const std::string&, bool) override {}
+        bool isInitialised() const override { return true; }
+        void show(std::string_view p) override { shown.emplace_back(p); }
+        bool isShowing() const override { return !shown.empty(); }
+    };
+    Headless h;
+    auto r = std::make_shared<Recording>();
+    Advertising::install(h.world, r);
+    Advertising::of(h.world).show("OnDeath");
+    EXPECT_EQ(r->shown, std::vector<std::string>{"OnDeath"});
+    EXPECT_TRUE(Advertising::of(h.world).isShowing());
+}

@@ -1,0 +1,152 @@
+// Sound sources, one-shot sounds and the master volume: silent (no device, as in every headless
+// run) with the record of plays that tests rely on, and once on SDL's dummy device.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/Headless.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+const AudioClip swing{"sounds/swing1.wav"};  // 0.22 s
+const AudioClip death{"sounds/death.wav"};   // 0.8 s
+
+struct Sound : ::testing::Test {
+    Headless h;
+    SceneObject& player = h.world.create("Player");
+    AudioSource& source = player.add<AudioSource>([](AudioSource& a) { a.clip = swing; });
+    Audio& audio = Audio::of(h.world);
+};
+
+}  // namespace
+
+TEST_F(Sound, ASilentSourcePlaysForTheLengthOfItsClip) {
+    ASSERT_TRUE(audio.silent());
+    EXPECT_NEAR(audio.clipLength(swing), 0.22f, 1e-3);
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    h.step(13);  // 0.217 s
+    EXPECT_TRUE(source.isPlaying());
+    h.step();
+    EXPECT_FALSE(source.isPlaying());
+    ASSERT_EQ(audio.recentPlays().size(), 1u);
+    auto& p = audio.recentPlays().back();
+    EXPECT_EQ(p.clip, "sounds/swing1.wav");
+    EXPECT_EQ(p.source, "Player");
+    EXPECT_FALSE(p.oneShot);
+    EXPECT_EQ(source.playCount(), 1);
+    EXPECT_EQ(source.lastPlayed(), swing);
+}
+
+TEST_F(Sound, PlayRestartsStopEndsAndLoopsLastUntilStopped) {
+    source.play();
+    h.step(10);
+    source.play();
+    h.step(10);
+    EXPECT_TRUE(source.isPlaying()) << "restarted 0.17 s ago";
+    source.stop();
+    EXPECT_FALSE(source.isPlaying());
+    source.loop = true;
+    source.play();
+    h.step(120);
+    EXPECT_TRUE(source.isPlaying());
+    player.setActive(false);
+    EXPECT_FALSE(source.isPlaying()) << "deactivating the object stops its sound";
+    EXPECT_EQ(audio.playCount(), 3);
+}
+
+TEST_F(Sound, PlayOnAwakeStartsWhenTheObjectIsEnabled) {
+    auto& music = h.world.create("Music");
+    music.setActive(false);
+    auto& m = music.add<AudioSource>([](AudioSource& a) {
+        a.clip = {"music/cave_theme.wav"};
+        a.loop = true;
+        a.playOnAwake = true;
+    });
+    EXPECT_FALSE(m.isPlaying());
+    music.setActive(true);
+    EXPECT_TRUE(m.isPlaying());
+}
+
+TEST_F(Sound, OneShotsPlayOverTheSourceAndOutliveTheirCaller) {
+    source.play();
+    source.playOneShot(death, 0.5f);
+    EXPECT_TRUE(source.isPlaying()) << "a one-shot does not cut the source's clip";
+    auto& enemy = h.world.create("Enemy");
+    enemy.setPosition({3, 4, 0});
+    playClipAtPoint(h.world, death, enemy.position(), 0.7f);
+    h.world.destroy(enemy);
+    h.step();
+    ASSERT_EQ(audio.recentPlays().size(), 3u);
+    auto& last = audio.recentPlays().back();
+    EXPECT_TRUE(last.oneShot);
+    EXPECT_EQ(last.source, "");
+    EXPECT_EQ(last.position, (Vec3{3, 4, 0}));
+    EXPECT_FLOAT_EQ(last.volume, 0.7f);
+    EXPECT_EQ(audio.recentPlaysOf("death"), 2);
+    EXPECT_EQ(audio.recentPlaysOf("sounds/swing1.wav"), 1);
+}
+
+TEST_F(Sound, TheRecordKeepsTheLatestPlaysAndCountsThemAll) {
+    for (int i = 0; i < 100; ++i) source.play();
+    EXPECT_EQ(audio.recentPlays().size(), Audio::recordSize);
+    EXPECT_EQ(audio.playCount(), 100);
+    source.clip = {};
+    source.play();
+    EXPECT_EQ(audio.playCount(), 100) << "no clip, no play";
+}
+
+TEST_F(Sound, MasterVolumeStaysBetweenZeroAndOne) {
+    for (auto [in, out] : {std::pair{-1.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {3.0f, 1.0f}}) {
+        audio.setMasterVolume(in);
+        EXPECT_FLOAT_EQ(audio.masterVolume(), out) << in;
+    }
+}
+
+TEST_F(Sound, DataFilesNameClipsByPathAndAMissingFileIsReported) {
+    h.world.templates().define("Prefabs/Noisy", json::parse(R"({"name": "Noisy", "components": [
+        {"type": "AudioSource", "clip": "sounds/swing1.wav", "volume": 0.5}]})"));
+    auto& noisy = h.world.templates().instantiate("Prefabs/Noisy", Vec3{});
+    EXPECT_EQ(noisy.require<AudioSource>().clip, swing);
+    EXPECT_EQ(fieldsToJson(noisy.require<AudioSource>())["clip"], "sounds/swing1.wav");
+    h.world.templates().define("Prefabs/Typo", json::parse(R"({"name": "Typo", "components": [
+        {"type": "AudioSource", "clip": "sounds/swnig1.wav"}]})"));
+    try {
+        h.world.templates().instantiate("Prefabs/Typo", Vec3{});
+        FAIL() << "a missing sound file must not load";
+    } catch (const DataError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("AudioSource.clip"), std::string::npos) << what;
+        EXPECT_NE(what.find("sounds/swnig1.wav"), std::string::npos) << what;
+    }
+}
+
+TEST(SoundDevice, OnADeviceSourcesPlayOnChannels) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    {
+        Headless h;
+        auto& audio = Audio::of(h.world);
+        ASSERT_FALSE(audio.silent());
+        auto& a = h.world.create("Music").add<AudioSource>([](AudioSource& s) {
+            s.clip = {"music/cave_theme.wav"};
+            s.loop = true;
+        });
+        a.play();
+        EXPECT_TRUE(a.isPlaying());
+        audio.setMasterVolume(0.5f);
+        EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+        a.stop();
+        EXPECT_FALSE(a.isPlaying());
+        EXPECT_NEAR(audio.clipLength({"sounds/death.wav"}), 0.8f, 1e-3);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
