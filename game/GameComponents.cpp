@@ -12,6 +12,7 @@
 #include "game/player/HealthDropper.h"
 #include "game/player/HealthItem.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerActionButton.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerAttack.h"
 #include "game/rooms/CameraController.h"
@@ -40,6 +41,7 @@ void registerGameComponents() {
     registerComponent<Player>("Player");
     registerComponent<PlayerAnimator>("PlayerAnimator");
     registerComponent<PlayerAttack>("PlayerAttack");
+    registerComponent<PlayerActionButton>("PlayerActionButton");
     registerComponent<HealthBar>("HealthBar");
     registerComponent<HealthItem>("HealthItem");
     registerComponent<HealthDropper>("HealthDropper");

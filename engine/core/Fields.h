@@ -148,6 +148,25 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
+// A component reference written like a component pointer: the path of its object.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void read(const json& j, Ref<T>& v, FieldContext& ctx) {
+        if (j.is_null()) { v = nullptr; return; }
+        if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
+        std::string path = j.get<std::string>();
+        Ref<T>* target = &v;
+        FieldContext copy = ctx;
+        ctx.deferred->push_back([copy, path, target]() mutable {
+            SceneObject* o = detail::resolveForField(copy, path);
+            T* t = o ? o->get<T>() : nullptr;
+            if (!t) copy.fail("'" + path + "' has no such component");
+            *target = t;
+        });
+    }
+    static json write(const Ref<T>& v) { return v ? json(detail::objectNameOf(v.get())) : json(nullptr); }
+};
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const json&, FieldContext&)> read;

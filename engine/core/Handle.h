@@ -27,3 +27,24 @@ private:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// A reference to a component that, like ObjectRef, turns null once the component's object is gone.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* component) { *this = component; }  // NOLINT: made from a component freely
+    Ref& operator=(T* component);
+    T* get() const { return object_.alive() ? component_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const T* c) const { return get() == c; }
+
+private:
+    ObjectRef object_;
+    T* component_ = nullptr;
+};
+
+}  // namespace engine

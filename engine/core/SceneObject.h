@@ -150,4 +150,11 @@ T* SceneObject::getInParent() const {
     return nullptr;
 }
 
+template <class T>
+Ref<T>& Ref<T>::operator=(T* component) {
+    component_ = component;
+    object_ = component ? ObjectRef(&component->object()) : ObjectRef();
+    return *this;
+}
+
 }  // namespace engine

@@ -43,6 +43,8 @@ void Player::onFrame() {
             movement = {h, input.getAxisRaw("Vertical")};
             auto* display = world().service<engine::Display>();
             if (display && display->isPhone()) {
+                // A room rebuilds the joystick; until someone hands the new one over, use the one there is.
+                if (!fixedJoystick) fixedJoystick = world().findFirst<engine::FixedJoystick>();
                 if (!fixedJoystick) throw engine::MissingObject("the player's on-screen joystick");
                 float jh = fixedJoystick->Horizontal(), jv = fixedJoystick->Vertical();
                 char line[96];

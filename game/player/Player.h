@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Templates.h"
 
@@ -35,7 +36,7 @@ public:
     float rollCD = 0;
     float rollSpeed = 6;
     engine::TemplateRef playerAttack;
-    engine::FixedJoystick* fixedJoystick = nullptr;
+    engine::Ref<engine::FixedJoystick> fixedJoystick;  // null again once that joystick is gone
     engine::RigidBody* rb = nullptr;
     engine::Vec2 movement;
     std::vector<engine::AudioClip> audioRoll;

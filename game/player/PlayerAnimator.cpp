@@ -16,7 +16,7 @@ void PlayerAnimator::onFrame() {
     bool walking = false;
     auto* display = world().service<engine::Display>();
     if (display && display->isPhone()) {
-        auto* stick = player->fixedJoystick;
+        auto* stick = player->fixedJoystick.get();
         walking = stick && (stick->Horizontal() != 0 || stick->Vertical() != 0);
     } else {
         auto& input = world().requireService<engine::Input>();
