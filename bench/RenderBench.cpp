@@ -1,6 +1,6 @@
 // Frames per second of the first room at 1280 x 720 on the software renderer, uncapped: the
-// whole frame (components, physics, drawing), at the lowest, middle and highest quality; and the
-// same frame without drawing, to show what the drawing costs.
+// whole frame (components, physics, drawing the room and the main menu over it), at the lowest,
+// middle and highest quality; and the same frame without drawing, to show what drawing costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,9 +32,14 @@ void fullRoomFrame(benchmark::State& state) {
     world.setService<engine::Display>(display);
     world.setService<engine::Input>(std::make_shared<engine::Input>());
     engine::PhysicsWorld::install(world);
-    engine::Renderer renderer(target.renderer(), world.templates().contentRoot());
+    // A service, so that the user interface finds it and draws its menus over the room.
+    auto rendererService = std::make_shared<engine::Renderer>(target.renderer(), world.templates().contentRoot());
+    engine::Renderer& renderer = *rendererService;
     const bool draw = state.range(1) != 0;
-    if (draw) world.addSystem(&renderer);
+    if (draw) {
+        world.setService<engine::Renderer>(rendererService);
+        world.addSystem(&renderer);
+    }
     engine::addTiledSceneLoader(world);
     world.scenes().loadNow("Room 1");
     if (world.scenes().activeName() != "Room 1") {
