@@ -109,7 +109,9 @@ TEST_F(Health, StatueLeavesExactlyOneDropAndOneEffect) {
     for (auto* r : h.world.roots()) {
         drops += r->name == "Dropped Heart";
         shards += r->name == "Shards";
-        if (r->name == "Dropped Heart") EXPECT_EQ(r->position(), (Vec3{3, 2, 0}));
+        if (r->name == "Dropped Heart") {
+            EXPECT_EQ(r->position(), (Vec3{3, 2, 0}));
+        }
     }
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(shards, 1);
