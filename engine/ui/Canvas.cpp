@@ -25,7 +25,8 @@ float Canvas::scale() const {
     Vec2 s = screenSize();
     float rw = referenceWidth > 0 ? referenceWidth : 1, rh = referenceHeight > 0 ? referenceHeight : 1;
     float k = std::min(s.x / rw, s.y / rh);
-    if (pixelPerfect && k >= 1) k = std::floor(k);
+    // Below twice the reference a whole-number scale would waste too much of the screen.
+    if (pixelPerfect && k >= 2) k = std::floor(k);
     return k > 0 ? k : 1;
 }
 

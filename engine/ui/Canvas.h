@@ -12,7 +12,7 @@ class World;
 
 // The root of a screen-space user interface. Its elements are laid out in canvas units; the canvas
 // covers the whole screen and scales so that the reference resolution always fits (by whole
-// numbers when `pixelPerfect`, so the pixel art stays crisp), so one canvas unit is one art pixel
+// numbers from twice the reference size up when `pixelPerfect`, so the pixel art stays crisp), so one canvas unit is one art pixel
 // at the reference size. Canvases with a higher `sortOrder` draw on top and are hit first.
 class Canvas : public Component {
 public:

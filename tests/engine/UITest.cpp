@@ -103,7 +103,7 @@ TEST_F(Ui, CanvasScalesByWholeNumbersAndCornersFollowTheScreen) {
         float scale, canvasW, canvasH;
     };
     for (auto c : {Case{1280, 720, 2, 640, 360}, Case{1920, 1080, 3, 640, 360}, Case{1280, 1024, 2, 640, 512},
-                   Case{1000, 600, 1, 1000, 600}, Case{320, 180, 0.5f, 640, 360}}) {
+                   Case{1000, 600, 1.5625f, 640, 384}, Case{1400, 720, 2, 700, 360}, Case{320, 180, 0.5f, 640, 360}}) {
         h.display.windowWidth = c.w;
         h.display.windowHeight = c.h;
         auto& cv = *canvas->get<Canvas>();
