@@ -244,9 +244,12 @@ int Runner::run(const std::string& firstScene) {
                 for (auto& k : in.up) input->keyUp(k);
                 for (auto& k : in.down) input->keyDown(k);
                 if (in.touches) input->setTouchCount(*in.touches);
-                for (auto& name : in.clicks)
-                    if (!ui::clickByName(world, name))
-                        logError("input script, frame " + std::to_string(f) + ": nothing called '" + name + "' to click");
+                for (auto& name : in.clicks) {
+                    auto result = ui::click(world, name);
+                    std::string at = "input script, frame " + std::to_string(f) + ": ";
+                    if (result == ui::ClickResult::NoSuchElement) logError(at + "nothing called '" + name + "' to click");
+                    else if (result == ui::ClickResult::Ignored) logError(at + "the click on '" + name + "' was not taken");
+                }
                 if (in.quit) display->quit();
             };
             if (frame == 1) apply(0);  // frame 0 means "before anything runs"
