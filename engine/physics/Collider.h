@@ -26,7 +26,8 @@ public:
     void onCreate() override;
     void onDestroy() override;
     // Throws the shape away so that it is built again from the current fields at the next step.
-    void rebuild() { dirty_ = true; }
+    virtual void rebuild() { markShapeDirty(); }
+    void markShapeDirty() { dirty_ = true; }
 
     RigidBody* attachedBody() const { return attached_; }
 
@@ -91,7 +92,7 @@ class BoxSetCollider : public Collider {
 public:
     struct Box { Vec2 center, size; };
     std::vector<Box> boxes;
-    void setBoxes(std::vector<Box> b) { boxes = std::move(b); rebuild(); }
+    void setBoxes(std::vector<Box> b) { boxes = std::move(b); markShapeDirty(); }
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;

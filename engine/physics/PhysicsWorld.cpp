@@ -68,7 +68,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
-    for (auto* c : colliders_) c->rebuild();
+    for (auto* c : colliders_) c->markShapeDirty();
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {

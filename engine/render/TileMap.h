@@ -63,7 +63,7 @@ public:
 
     void onCreate() override;
     // Reads the tiles again and replaces the collision boxes.
-    void rebuild();
+    void rebuild() override;
     // In tile units, row 0 at the top.
     const std::vector<TileRect>& rects() const { return rects_; }
     // Whether the world position lies in a solid cell, by the last rebuild.
