@@ -7,7 +7,7 @@ namespace game {
 
 engine::UIGroup& UIFader::group() {
     if (!uiElement) throw engine::MissingObject("the UI group of the fader on '" + object().name + "'");
-    return *uiElement;
+    return *uiElement.get();
 }
 
 void UIFader::FadeIn() { FadeIn(lerpTime); }
@@ -28,7 +28,7 @@ void UIFader::FadeOut(float speed) {
     start(fade(&cg, 1, 0, speed));
 }
 
-engine::Sequence UIFader::fade(engine::UIGroup* cg, float start, float end, float speed) {
+engine::Sequence UIFader::fade(engine::Ref<engine::UIGroup> cg, float start, float end, float speed) {
     const double startTime = world().time.time;
     finished = false;
     for (;;) {
@@ -37,6 +37,7 @@ engine::Sequence UIFader::fade(engine::UIGroup* cg, float start, float end, floa
         // a 0.3 s fade from missing the frame at 0.3 s by the rounding of 0.3f.
         const bool done = speed <= 0 || elapsed + 1e-6 >= speed;
         const float t = done ? 1.0f : static_cast<float>(elapsed / speed);
+        if (!cg) co_return;  // the group went with its object: nothing left to fade
         cg->alpha = start + (end - start) * engine::clamp01(t);
         if (done) {
             finished = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace game {
 // start or end, whichever happened last.
 class UIFader : public engine::Component {
 public:
-    engine::UIGroup* uiElement = nullptr;
+    engine::Ref<engine::UIGroup> uiElement;
     bool finished = false;
     float lerpTime = 2;
 
@@ -27,7 +28,7 @@ public:
 
 private:
     engine::UIGroup& group();
-    engine::Sequence fade(engine::UIGroup* cg, float start, float end, float speed);
+    engine::Sequence fade(engine::Ref<engine::UIGroup> cg, float start, float end, float speed);
 };
 
 }  // namespace game
