@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace engine {
 
@@ -14,7 +15,21 @@ const Binding buttons[] = {
     {"Roll", {"K", "Space", "Pad A", "Touch Roll"}},
 };
 constexpr float stickThreshold = 0.5f;
+
+// Keys the game reads by name that a controller gives too, so menus work from the sofa.
+constexpr std::pair<std::string_view, std::string_view> keyAliases[] = {
+    {"W", "Pad Up"}, {"S", "Pad Down"}, {"Escape", "Pad Start"}};
+
+bool inSet(const std::set<std::string>& keys, std::string_view key) {
+    if (keys.count(std::string(key))) return true;
+    for (auto [name, alias] : keyAliases)
+        if (name == key && keys.count(std::string(alias))) return true;
+    return false;
+}
 }  // namespace
+
+bool Input::getKeyDown(std::string_view key) const { return inSet(pressed_, key); }
+bool Input::getKey(std::string_view key) const { return inSet(held_, key); }
 
 float Input::getAxisRaw(std::string_view axis) const {
     auto any = [this](std::initializer_list<const char*> keys) {

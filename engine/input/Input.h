@@ -20,8 +20,9 @@ public:
     // "Attack", "Roll": pressed this frame / held.
     bool getButtonDown(std::string_view button) const;
     bool getButton(std::string_view button) const;
-    bool getKeyDown(std::string_view key) const { return pressed_.count(std::string(key)) > 0; }
-    bool getKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
+    // A controller's d-pad up and down also count as W and S (menu navigation), its Start as Escape.
+    bool getKeyDown(std::string_view key) const;
+    bool getKey(std::string_view key) const;
     int touchCount() const { return touchCount_; }
 
     void keyDown(const std::string& key);

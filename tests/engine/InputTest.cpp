@@ -97,6 +97,20 @@ TEST(Input, ButtonsArePressedInTheirFirstFrameOnly) {
     }
 }
 
+TEST(Input, AControllerGivesTheMenuKeys) {
+    for (auto [pad, key] : {std::pair{"Pad Up", "W"}, {"Pad Down", "S"}, {"Pad Start", "Escape"}}) {
+        Input in;
+        in.keyDown(pad);
+        EXPECT_TRUE(in.getKeyDown(key)) << pad;
+        EXPECT_TRUE(in.getKey(key)) << pad;
+        in.endFrame();
+        EXPECT_FALSE(in.getKeyDown(key)) << pad;
+    }
+    Input in;
+    in.keyDown("W");
+    EXPECT_FALSE(in.getKeyDown("Pad Up")) << "only the controller stands in for the keyboard";
+}
+
 TEST(Input, SdlEventsReachInputByName) {
     Headless h;
     handleInputEvent(h.world, key(SDL_KEYDOWN, SDLK_ESCAPE));
