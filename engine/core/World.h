@@ -142,7 +142,8 @@ T* World::findFirst() const {
 template <class T>
 T& World::requireFirst() const {
     if (auto* t = findFirst<T>()) return *t;
-    throw MissingObject(std::string("no active ") + typeid(T).name());
+    auto* type = ComponentRegistry::instance().find(std::type_index(typeid(T)));
+    throw MissingObject("no active " + (type ? type->name : std::string("component of the kind sought")));
 }
 
 template <class T>

@@ -128,6 +128,9 @@ void GameManager::onCreate() {
 
 void GameManager::onStart() {
     engine::Advertising::of(world()).initialise(engine::advertisingGameId(world()), false);
+    // A scene that begins straight in play has no menu to close, and closing one is what shows
+    // the phone controls; show them here instead.
+    if (gameState == GameState::InGame) showMobileSupport(true);
 }
 
 void GameManager::onFrame() {

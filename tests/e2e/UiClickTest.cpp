@@ -24,8 +24,8 @@ Played play(const std::string& script, int frames) {
 }  // namespace
 
 TEST(UiClick, AShownButtonTakesTheClick) {
-    auto p = play("10 click Start Game\n", 20);
-    EXPECT_EQ(p.err.find("Start Game"), std::string::npos) << p.err;
+    auto p = play("10 press Escape\n40 click Resume\n", 50);  // the pause menu, fully shown
+    EXPECT_EQ(p.err.find("Resume"), std::string::npos) << p.err;
 }
 
 TEST(UiClick, AClosedMenuHasNothingToClick) {
