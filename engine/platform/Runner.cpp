@@ -28,7 +28,7 @@ namespace engine {
 
 namespace {
 constexpr int defaultWidth = 1280, defaultHeight = 720;
-constexpr float headlessFrameTime = 1.0f / 60.0f;
+constexpr double headlessFrameTime = 1.0 / 60.0;  // double: 60 frames make exactly one second
 
 void problem(const std::string& line) { std::fprintf(stderr, "deepcave: %s\n", line.c_str()); }
 
@@ -256,12 +256,12 @@ int Runner::run(const std::string& firstScene) {
             apply(static_cast<int>(frame));
         }
 
-        float dt = headlessFrameTime;
+        double dt = headlessFrameTime;
         if (!options_.headless) {
             Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>(static_cast<double>(now - lastTick) / static_cast<double>(ticksPerSecond));
+            dt = static_cast<double>(now - lastTick) / static_cast<double>(ticksPerSecond);
             if (frame == 1 || dt <= 0) dt = headlessFrameTime;
-            if (dt > 0.1f) dt = 0.1f;  // a stall (a dragged window) must not fling bodies through walls
+            if (dt > 0.1) dt = 0.1;  // a stall (a dragged window) must not fling bodies through walls
             lastTick = now;
         }
         world.step(dt);
