@@ -34,6 +34,16 @@ void Player::face(float x) {
 }
 
 void Player::onFrame() {
+    // Counted in every state, dead or alive, and even when the input step below fails, so a
+    // cooldown started before a menu has run out after it.
+    struct CountDown {
+        Player& p;
+        float dt;
+        ~CountDown() {
+            p.cooldown -= dt;
+            p.rollCD -= dt;
+        }
+    } countDown{*this, world().time.deltaTime};
     if (inGame()) {
         if (auto* anim = object().getInChildren<engine::Animator>()) anim->setEnabled(true);
         if (rb) rb->setSimulated(true);
@@ -67,9 +77,6 @@ void Player::onFrame() {
             }
         }
     }
-    // Counted in every state, so a cooldown started before a menu has run out after it.
-    cooldown -= world().time.deltaTime;
-    rollCD -= world().time.deltaTime;
 }
 
 void Player::onPhysicsStep() {

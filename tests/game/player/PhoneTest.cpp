@@ -79,3 +79,15 @@ TEST(PhoneButtons, UnknownActionIsAnError) {
     ASSERT_EQ(capture.errors().size(), 1u);
     EXPECT_NE(capture.errors()[0].find("\"jump\""), std::string::npos);
 }
+
+using PhoneWithoutJoystick = PlayerWorld;
+
+TEST_F(PhoneWithoutJoystick, SaysSoAndStillCountsTheCooldowns) {
+    h.display.platform = Display::Platform::Phone;
+    LogCapture capture;
+    float before = player->cooldown;
+    h.step(6);
+    EXPECT_NEAR(player->cooldown, before - 0.1f, 1e-5f);
+    ASSERT_FALSE(capture.errors().empty());
+    EXPECT_NE(capture.errors()[0].find("joystick"), std::string::npos);
+}
