@@ -86,13 +86,13 @@ float Audio::clipLength(const AudioClip& clip) {
                       static_cast<float>(frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
     } else {
         // Without a device the length still matters: a source reports playing for that long.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        if (SDL_LoadWAV((root_ / clip.path).string().c_str(), &spec, &data, &bytes)) {
-            int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-            if (frameBytes > 0 && spec.freq > 0)
-                seconds = static_cast<float>(bytes) / static_cast<float>(frameBytes * spec.freq);
+        if (SDL_LoadWAV((root_ / clip.path).string().c_str(), &wav, &data, &bytes)) {
+            int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+            if (frameBytes > 0 && wav.freq > 0)
+                seconds = static_cast<float>(bytes) / static_cast<float>(frameBytes * wav.freq);
             SDL_FreeWAV(data);
         }
     }
