@@ -2,10 +2,13 @@
 
 #include "engine/Headless.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/GameComponents.h"
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
+#include "game/rooms/CanvasController.h"
 #include "game/rooms/PersistentObject.h"
+#include "game/rooms/SceneController.h"
 
 using namespace engine;
 using namespace game;
@@ -21,6 +24,10 @@ struct Rooms : ::testing::Test {
             auto& cam = w.create("Main Camera");
             cam.add<Camera>();
             cam.add<CameraController>();
+            w.create("Scene Controller").add<SceneController>();
+            auto& canvas = w.create("Canvas");
+            canvas.add<Canvas>();
+            canvas.add<CanvasController>();
             w.create("Door");
         };
         h.world.scenes().define("Room 1", cast);
@@ -34,9 +41,10 @@ TEST_F(Rooms, FirstCopiesSurviveAndLaterCopiesDestroyThemselves) {
     h.world.scenes().loadNow("Room 1");
     auto* player = h.world.find("Player");
     auto* camera = h.world.find("Main Camera");
-    ASSERT_TRUE(player && camera);
-    EXPECT_TRUE(player->survivesSceneLoads);
-    EXPECT_TRUE(camera->survivesSceneLoads);
+    auto* controller = h.world.find("Scene Controller");
+    auto* canvas = h.world.find("Canvas");
+    ASSERT_TRUE(player && camera && controller && canvas);
+    for (auto* o : {player, camera, controller, canvas}) EXPECT_TRUE(o->survivesSceneLoads) << o->name;
 
     h.world.scenes().load("Room 2");
     h.step();  // the copies arrive and mark themselves for destruction within this frame
@@ -45,7 +53,10 @@ TEST_F(Rooms, FirstCopiesSurviveAndLaterCopiesDestroyThemselves) {
     EXPECT_EQ(h.world.count<CameraController>(), 1);
     EXPECT_EQ(h.world.findFirst<Player>(), player->get<Player>());
     EXPECT_EQ(h.world.findFirst<CameraController>(), camera->get<CameraController>());
-    EXPECT_EQ(h.world.findAllWithTag("Untagged").size(), 3u);  // player, camera, the new door
+    EXPECT_EQ(h.world.findFirst<SceneController>(), controller->get<SceneController>());
+    EXPECT_EQ(h.world.findFirst<CanvasController>(), canvas->get<CanvasController>());
+    EXPECT_EQ(h.world.count<Canvas>(), 1);
+    EXPECT_EQ(h.world.findAllWithTag("Untagged").size(), 5u);  // the four kept ones and the new door
 }
 
 TEST_F(Rooms, ControlledCameraBesideASecondCameraDestroysItself) {
