@@ -199,10 +199,14 @@ void World::destroyRecursive(SceneObject& object) {
         }
         unregisterComponent(*c);
     }
+    // Each child is held until its own subtree is gone: its last owner is `objects_`, which its
+    // destruction empties, and it must not be touched once freed.
     auto kids = object.children_;
-    for (auto* child : kids) destroyRecursive(*child);
-    // Children are freed with their parent; drop every owning pointer of the subtree.
-    for (auto* child : kids) child->parent_ = nullptr;
+    for (auto* child : kids) {
+        auto hold = child->shared_from_this();
+        destroyRecursive(*child);
+        child->parent_ = nullptr;
+    }
     object.children_.clear();
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
     if (it != objects_.end()) {

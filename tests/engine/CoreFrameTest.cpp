@@ -162,6 +162,29 @@ TEST(Destroy, AfterDelayTakesChildrenAlong) {
     EXPECT_FALSE(c.alive());
 }
 
+TEST(Destroy, ANestedTreeIsFreedOnceWithEveryDestroyedMoment) {
+    std::vector<std::string> j;  // outlives the world: objects write into it when destroyed
+    Headless h;
+    auto& root = h.world.create("root");
+    auto& mid = h.world.create("mid", &root);
+    auto& leafA = h.world.create("leafA", &mid);
+    auto& leafB = h.world.create("leafB", &mid);
+    // No references kept to the inner objects: a weak one would keep their memory from being freed.
+    for (auto* o : {&root, &mid, &leafA, &leafB}) o->add<Probe>([&](Probe& p) { p.journal = &j; p.label = o->name; });
+    h.step();
+    j.clear();
+    h.world.destroy(root);
+    h.step();
+    std::erase_if(j, [](const std::string& line) { return line.ends_with(":frame") || line.ends_with(":physics"); });
+    EXPECT_EQ(j, (std::vector<std::string>{"root:disable", "root:destroy", "mid:disable", "mid:destroy",
+                                           "leafA:disable", "leafA:destroy", "leafB:disable", "leafB:destroy"}));
+    for (auto* name : {"root", "mid", "leafA", "leafB"}) EXPECT_EQ(h.world.find(name), nullptr);
+    EXPECT_TRUE(h.world.roots().empty());
+    j.clear();
+    h.step();  // nothing of the tree is left to be reached again
+    EXPECT_TRUE(j.empty());
+}
+
 TEST(Lookups, ByNameTagAndTypeSkipInactiveButFindObjectSeesEverything) {
     Headless h;
     auto& root = h.world.create("Menu_UIPanel");
