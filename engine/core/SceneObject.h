@@ -95,6 +95,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool beingDestroyed_ = false;  // its destroyed moments are running; nothing new may start on it
     bool underConstruction_ = false;
 };
 

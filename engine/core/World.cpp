@@ -187,6 +187,7 @@ void World::destroyNow(SceneObject& object) {
 
 void World::destroyRecursive(SceneObject& object) {
     object.destroyPending_ = true;
+    object.beingDestroyed_ = true;
     for (auto& owned : object.components_) {
         Component* c = owned.get();
         stopSequences(*c);
@@ -304,6 +305,10 @@ void World::sendApplicationPause(bool paused) {
 void World::startSequence(Component& owner, Sequence sequence) {
     auto h = sequence.release();
     if (!h) return;
+    if (owner.object().beingDestroyed_) {
+        h.destroy();  // started from a destroyed or disabled moment: its owner is about to be freed
+        return;
+    }
     if (!owner.object().activeInHierarchy()) {
         h.destroy();
         logError(std::string(owner.typeName()) + " on '" + owner.object().name +

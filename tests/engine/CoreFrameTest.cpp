@@ -133,6 +133,35 @@ TEST(Sequences, DeactivatingItsOwnObjectFromInsideIsSafe) {
     EXPECT_EQ(h.world.runningSequences(), 0);
 }
 
+namespace {
+// Starts a farewell sequence from its last moments, as a fade-out on the way out might.
+class Farewell : public Component {
+public:
+    int* afterWait = nullptr;
+    bool fromDisable = false;
+    Sequence goodbye() {
+        co_await nextFrame();
+        ++*afterWait;
+    }
+    void onDisable() override { if (fromDisable) start(goodbye()); }
+    void onDestroy() override { if (!fromDisable) start(goodbye()); }
+};
+}  // namespace
+
+TEST(Sequences, StartedWhileTheOwnerIsDestroyedNeverRuns) {
+    for (bool fromDisable : {false, true}) {
+        SCOPED_TRACE(fromDisable ? "from onDisable" : "from onDestroy");
+        int afterWait = 0;
+        Headless h;
+        auto& o = h.world.create("o");
+        o.add<Farewell>([&](Farewell& f) { f.afterWait = &afterWait; f.fromDisable = fromDisable; });
+        h.world.destroy(o);
+        h.step(3);
+        EXPECT_EQ(h.world.runningSequences(), 0);
+        EXPECT_EQ(afterWait, 0);
+    }
+}
+
 TEST(Destroy, CarriedOutAtEndOfFrameAndStillCountsUntilThen) {
     std::vector<std::string> j;  // outlives the world: objects write into it when destroyed
     Headless h;
