@@ -188,8 +188,9 @@ void World::destroyNow(SceneObject& object) {
 void World::destroyRecursive(SceneObject& object) {
     object.destroyPending_ = true;
     object.beingDestroyed_ = true;
-    for (auto& owned : object.components_) {
-        Component* c = owned.get();
+    // By index: a destroyed moment may add a component to this very object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
         stopSequences(*c);
         if (c->created_) {
             if (c->enableNotified_) {

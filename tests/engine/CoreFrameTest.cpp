@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Headless.h"
 #include "engine/core/Log.h"
 #include "tests/support/Probe.h"
@@ -212,6 +214,29 @@ TEST(Destroy, ANestedTreeIsFreedOnceWithEveryDestroyedMoment) {
     j.clear();
     h.step();  // nothing of the tree is left to be reached again
     EXPECT_TRUE(j.empty());
+}
+
+namespace {
+// Leaves a marker on its own object as it goes, the way a remains-dropping kind might.
+class LeavesMarker : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void onDestroy() override {
+        for (int i = 0; i < 8; ++i) object().add<Probe>([&](Probe& p) { p.journal = journal; p.label = "marker"; });
+    }
+};
+}  // namespace
+
+TEST(Destroy, ComponentsAddedByADestroyedMomentAreDestroyedToo) {
+    std::vector<std::string> j;
+    Headless h;
+    auto& o = h.world.create("o");
+    o.add<LeavesMarker>([&](LeavesMarker& m) { m.journal = &j; });
+    h.world.destroy(o);
+    h.step();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "marker:destroy"), 8);
+    EXPECT_EQ(h.world.count<Probe>(), 0);
+    EXPECT_EQ(h.world.find("o"), nullptr);
 }
 
 TEST(Lookups, ByNameTagAndTypeSkipInactiveButFindObjectSeesEverything) {
