@@ -174,7 +174,14 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
             const FieldInfo* f = t->field(key);
             if (!f) failAt(file_, where, "component '" + type + "' has no field '" + key + "'");
             FieldContext ctx{&world_, &o, file_, type + "." + key, &roots_, &deferred_};
+            deferredFor_.resize(deferred_.size(), {nullptr, nullptr});
+            const std::size_t before = deferred_.size();
             f->read(*c, value, ctx);
+            // A copy that sets a reference again over its template's (to null, say) has the last
+            // word; the earlier value's pending work may also point into a list since replaced.
+            for (std::size_t i = 0; i < before; ++i)
+                if (deferredFor_[i].first == c && deferredFor_[i].second == f) deferred_[i] = nullptr;
+            deferredFor_.resize(deferred_.size(), {c, f});
         }
     }
 }
@@ -182,8 +189,10 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
 void ObjectBuilder::finish() {
     auto work = std::move(deferred_);
     deferred_.clear();
+    deferredFor_.clear();
     // References are resolved against the finished trees, so a path may point anywhere in them.
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        if (fn) fn();
 }
 
 }  // namespace engine

@@ -78,6 +78,8 @@ private:
     std::string file_;
     std::vector<SceneObject*> roots_;
     std::vector<std::function<void()>> deferred_;
+    // Which component field left each deferred entry, so that setting the field again drops them.
+    std::vector<std::pair<const Component*, const FieldInfo*>> deferredFor_;
     int depth_ = 0;
 };
 

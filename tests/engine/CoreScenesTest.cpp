@@ -24,6 +24,7 @@ public:
     TemplateRef spawn;
     ObjectRef target;
     Probe* probe = nullptr;
+    std::vector<ObjectRef> targets;
     int seenCountAtCreate = -1;
     void onCreate() override { seenCountAtCreate = count; }
     static void describe(Fields<Tunable>& f) {
@@ -36,7 +37,8 @@ public:
             .field("list", &Tunable::list)
             .field("spawn", &Tunable::spawn)
             .field("target", &Tunable::target)
-            .field("probe", &Tunable::probe);
+            .field("probe", &Tunable::probe)
+            .field("targets", &Tunable::targets);
     }
 };
 
@@ -84,6 +86,37 @@ TEST(Templates, CopySetsFieldsAndReferencesBeforeTheCreatedMoment) {
     auto& child = h.world.templates().instantiate("Prefabs/Rock", parent);
     EXPECT_EQ(child.parent(), &parent);
     EXPECT_EQ(child.position(), (Vec3{11, 2, 0}));  // as a child, the template's own placement stays
+}
+
+TEST(Templates, ACopyThatSetsAReferenceAgainHasTheLastWord) {
+    Headless h;
+    h.world.templates().define("Prefabs/Base", json::parse(R"({
+        "name": "Base",
+        "components": [ { "type": "Tunable", "target": "A", "probe": "A", "targets": ["A"] } ],
+        "children": [ { "name": "A", "components": [ { "type": "Probe" } ] },
+                      { "name": "B", "components": [ { "type": "Probe" } ] } ]
+    })"));
+    struct Case { const char* overrides; const char* target; const char* probe; std::vector<std::string> targets; };
+    const Case cases[] = {
+        {R"("target": null, "probe": null, "targets": [])", nullptr, nullptr, {}},
+        {R"("target": "B", "probe": "B", "targets": ["B", "B", "B"])", "B", "B", {"B", "B", "B"}},
+        {R"("speed": 1)", "A", "A", {"A"}},  // untouched references keep the template's
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        std::string path = "Prefabs/Variant" + std::to_string(n++);
+        h.world.templates().define(path, json::parse(std::string(R"({"template": "Prefabs/Base", "components": [{"type": "Tunable", )") +
+                                                     c.overrides + "}]}"));
+        auto& copy = h.world.templates().instantiate(path, Vec3{});
+        auto& t = copy.require<Tunable>();
+        if (c.target) EXPECT_EQ(t.target.get(), SceneObject::findObject(copy, c.target));
+        else EXPECT_FALSE(t.target);
+        EXPECT_EQ(t.probe, c.probe ? SceneObject::findObject(copy, c.probe)->get<Probe>() : nullptr);
+        std::vector<std::string> names;
+        for (auto& r : t.targets) names.push_back(r ? r->name : "<null>");
+        EXPECT_EQ(names, c.targets);
+    }
 }
 
 TEST(Templates, BrokenDataIsAnErrorNamingFileObjectAndField) {
