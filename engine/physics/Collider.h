@@ -45,6 +45,7 @@ protected:
     int builtLayer_ = -1;
     bool builtTrigger_ = false;
     bool dirty_ = true;
+    bool broken_ = false;  // its shape could not be built from the current fields; tried again when they change
     Vec2 synced_{};
 };
 

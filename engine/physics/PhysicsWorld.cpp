@@ -100,13 +100,13 @@ void PhysicsWorld::remove(Collider& c) {
 }
 
 void PhysicsWorld::physicsStep(World& world, float dt) {
-    syncBefore(dt);
+    syncBefore(world, dt);
     world_->Step(dt, 8, 3);
     syncAfter();
     dispatch(world);
 }
 
-void PhysicsWorld::syncBefore(float dt) {
+void PhysicsWorld::syncBefore(World& world, float dt) {
     for (auto* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body) continue;
@@ -145,13 +145,14 @@ void PhysicsWorld::syncBefore(float dt) {
         Vec2 scale{s3.x, s3.y};
         bool stale = c->dirty_ || !(scale == c->builtScale_) || c->builtLayer_ != o.layer ||
                      c->builtTrigger_ != c->isTrigger || c->attached_ != rb;
+        if (stale) c->broken_ = false;
         if (!on || stale) {
             for (auto* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
             c->fixtures_.clear();
             if (c->attached_ && c->attached_ != rb) c->attached_ = nullptr;
             if (c->ownBody_ && (rb || !on)) { world_->DestroyBody(c->ownBody_); c->ownBody_ = nullptr; }
         }
-        if (on && c->fixtures_.empty()) {
+        if (on && c->fixtures_.empty() && !c->broken_) {
             b2Body* target = nullptr;
             if (rb) {
                 target = rb->body_;
@@ -170,7 +171,12 @@ void PhysicsWorld::syncBefore(float dt) {
                 }
                 target = c->ownBody_;
             }
-            c->makeFixtures(*target, scale, {c->offset.x * scale.x, c->offset.y * scale.y});
+            // A shape the fields cannot make is reported once and left out; the step goes on.
+            c->broken_ = true;
+            world.guarded(c, "physics step", [&] {
+                c->makeFixtures(*target, scale, {c->offset.x * scale.x, c->offset.y * scale.y});
+                c->broken_ = false;
+            });
             c->builtScale_ = scale;
             c->builtLayer_ = o.layer;
             c->builtTrigger_ = c->isTrigger;

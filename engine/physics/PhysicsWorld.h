@@ -52,7 +52,7 @@ public:
 
 private:
     class Listener;
-    void syncBefore(float dt);
+    void syncBefore(World& world, float dt);
     void syncAfter();
     void dispatch(World& world);
 

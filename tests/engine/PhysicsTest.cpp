@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Headless.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -171,4 +172,29 @@ TEST(Physics, DestroyedBodiesLeaveTheSimulation) {
     h.world.destroy(a);
     h.step(2);
     EXPECT_EQ(h.physics.bodyCount(), before - 1);
+}
+
+TEST(Physics, AShapeThatCannotBeBuiltIsReportedOnceAndTheRestSimulates) {
+    LogCapture log;
+    Headless h;
+    auto& mover = body(h, "mover", {0, 0});
+    auto& bad = h.world.create("Bad");
+    bad.localPosition = {0, 5};
+    auto& poly = bad.add<PolygonCollider>([](PolygonCollider& p) { p.points = {{0, 0}, {1, 0}}; });  // two points
+    h.step();
+    mover.require<RigidBody>().setVelocity({1, 0});
+    ASSERT_NO_THROW(h.step(30));
+    EXPECT_GT(mover.position().x, 0.3f);  // the step went on for everyone else
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("PolygonCollider on 'Bad'"), std::string::npos) << log.errors()[0];
+
+    // Mended and asked to rebuild, it takes part again: here as a trigger laid over the mover.
+    poly.points = {{-1, -1}, {1, -1}, {0, 1}};
+    poly.isTrigger = true;
+    poly.rebuild();
+    mover.require<RigidBody>().setVelocity({});
+    bad.localPosition = mover.position();
+    h.step(3);
+    EXPECT_EQ(mover.require<Probe>().triggerEnters, 1);
+    EXPECT_EQ(log.errors().size(), 1u);
 }
