@@ -17,7 +17,7 @@ public:
     float dmg = 10;
     float knockback = 6;
     engine::RigidBody* rb2d = nullptr;
-    Player* player = nullptr;
+    engine::Ref<Player> player;  // null once the player it measured is gone
     float myX = 0, myY = 0;
     float playerX = 0, playerY = 0;
     engine::Vec2 vectorToPlayer;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "game/enemies/AttractOrb.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/player/PlayerWorld.h"
 
@@ -172,4 +174,28 @@ TEST_F(PlayerAttacks, SwingKnocksTheBallAwayFromThePlayer) {
     h.step(3);
     EXPECT_GT(ball.require<RigidBody>().velocity().x, 0.5f);
     EXPECT_FLOAT_EQ(player->hp, 100);
+}
+
+using PlayerGone = PlayerWorld;
+
+TEST_F(PlayerGone, BallsAndOrbsSayThePlayerIsMissingInsteadOfReadingIt) {
+    auto& ball = spikeball({3, 0});
+    auto& orb = h.world.create("Orb");
+    orb.localPosition = {-3, 0};
+    orb.add<RigidBody>();
+    orb.add<AttractOrb>();
+    h.step();
+    ASSERT_EQ(ball.require<Spikeball>().player.get(), player);
+    ASSERT_EQ(orb.require<AttractOrb>().player.get(), player);
+
+    LogCapture log;
+    h.world.destroy(*playerObject);
+    h.step(2);
+    EXPECT_FALSE(ball.require<Spikeball>().player);
+    EXPECT_FALSE(orb.require<AttractOrb>().player);
+    for (const char* who : {"Spikeball on 'Spikeball'", "AttractOrb on 'Orb'"})
+        EXPECT_EQ(std::count_if(log.errors().begin(), log.errors().end(),
+                                [&](const std::string& l) { return l.starts_with(who) && l.ends_with("the player"); }),
+                  1)
+            << who;  // one frame after the player went
 }
