@@ -73,7 +73,12 @@ void World::step(double dt) {
     resumeSequences(true);
     // 8. destructions and the finished scene load
     carryOutDestructions();
-    scenes_->carryOutPending();
+    if (scenes_->loadPending()) {
+        scenes_->carryOutPending();
+        // What the new scene's objects destroyed while created (surplus persistent copies) goes
+        // now, before it can start, move or draw in the next frame.
+        carryOutDestructions();
+    }
     for (auto* s : std::vector<System*>(systems_)) s->endFrame(*this);
     compact();
 }

@@ -47,8 +47,7 @@ TEST_F(Rooms, FirstCopiesSurviveAndLaterCopiesDestroyThemselves) {
     for (auto* o : {player, camera, controller, canvas}) EXPECT_TRUE(o->survivesSceneLoads) << o->name;
 
     h.world.scenes().load("Room 2");
-    h.step();  // the copies arrive and mark themselves for destruction within this frame
-    h.step();  // ...carried out at the end of the next
+    h.step();  // the copies arrive and are gone by the end of this frame
     EXPECT_EQ(h.world.count<Player>(), 1);
     EXPECT_EQ(h.world.count<CameraController>(), 1);
     EXPECT_EQ(h.world.findFirst<Player>(), player->get<Player>());
@@ -57,6 +56,17 @@ TEST_F(Rooms, FirstCopiesSurviveAndLaterCopiesDestroyThemselves) {
     EXPECT_EQ(h.world.findFirst<CanvasController>(), canvas->get<CanvasController>());
     EXPECT_EQ(h.world.count<Canvas>(), 1);
     EXPECT_EQ(h.world.findAllWithTag("Untagged").size(), 5u);  // the four kept ones and the new door
+}
+
+TEST_F(Rooms, SurplusCopiesAreGoneBeforeTheNextFrameCanRunThem) {
+    h.world.scenes().loadNow("Room 1");
+    h.step();
+    h.world.scenes().load("Room 2");
+    h.step();  // the load frame: its copies must not start, move or draw in the next one
+    EXPECT_EQ(h.world.count<Player>(), 1);
+    EXPECT_EQ(h.world.count<SceneController>(), 1);
+    EXPECT_EQ(h.world.count<Canvas>(), 1);
+    EXPECT_EQ(h.world.count<Camera>(), 1);
 }
 
 TEST_F(Rooms, ControlledCameraBesideASecondCameraDestroysItself) {
