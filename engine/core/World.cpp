@@ -18,7 +18,8 @@ struct World::RunningSequence {
 int Layers::indexOf(std::string_view name) {
     int i = find(name);
     if (i >= 0) return i;
-    if (names_.size() >= 32) throw DataError("too many collision layers (32 at most): " + std::string(name));
+    // The physics filter has 16 bits; a 17th layer would silently collide as another one.
+    if (names_.size() >= 16) throw DataError("too many collision layers (16 at most): " + std::string(name));
     names_.emplace_back(name);
     return static_cast<int>(names_.size()) - 1;
 }
@@ -38,7 +39,6 @@ World::World() : scenes_(std::make_unique<Scenes>(*this)), templates_(std::make_
 
 World::~World() {
     // Objects go first: their components may still talk to services while they are destroyed.
-    destroyingNow_ = true;
     while (!roots_.empty()) destroyNow(*roots_.back());
     for (auto& s : sequences_)
         if (s->handle) s->handle.destroy();

@@ -21,7 +21,7 @@ namespace engine {
 class Layers {
 public:
     Layers() : names_{"Default"} {}
-    int indexOf(std::string_view name);  // adds unknown names, up to 32
+    int indexOf(std::string_view name);  // adds unknown names, up to 16
     int find(std::string_view name) const;  // -1 when absent
     const std::string& name(int index) const;
     int count() const { return static_cast<int>(names_.size()); }
@@ -128,7 +128,6 @@ private:
     double rawTime_ = 0;
     int constructionDepth_ = 0;
     std::vector<ObjectRef> constructed_;
-    bool destroyingNow_ = false;
 };
 
 template <class T>

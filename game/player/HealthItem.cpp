@@ -8,6 +8,7 @@ namespace game {
 
 void HealthItem::onCollisionEnter(engine::SceneObject& other) {
     a = object().get<engine::AudioSource>();
+    if (object().destroyPending()) return;  // already taken in this step: heals once
     if (other.tag != "Player") return;
     auto& player = other.require<Player>();
     if (player.hp == player.hpMax) return;  // stays where it is for later

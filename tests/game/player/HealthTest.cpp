@@ -117,3 +117,12 @@ TEST_F(Health, StatueLeavesExactlyOneDropAndOneEffect) {
     EXPECT_EQ(shards, 1);
     EXPECT_EQ(plays("statue_break"), 1);
 }
+
+TEST_F(Health, HeartTouchedTwiceInOneStepHealsOnce) {
+    player->hp = 50;
+    auto& o = heart(h.world, {0.5f, 0});
+    o.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.25f; });  // a second shape, a second contact
+    h.step(3);
+    EXPECT_FLOAT_EQ(player->hp, 70);
+    EXPECT_EQ(plays("heart"), 1);
+}
