@@ -83,15 +83,9 @@ void FieldCodec<Color>::read(const json& j, Color& v, FieldContext& ctx) {
 }
 
 void FieldCodec<ObjectRef>::read(const json& j, ObjectRef& v, FieldContext& ctx) {
-    if (j.is_null()) { v = nullptr; return; }
-    if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
-    std::string path = j.get<std::string>();
-    ObjectRef* target = &v;
-    FieldContext copy = ctx;
-    ctx.deferred->push_back([copy, path, target]() mutable {
-        SceneObject* o = detail::resolveForField(copy, path);
-        if (!o) copy.fail("no object at '" + path + "'");
-        *target = o;
+    detail::deferReference(j, ctx, [&v](SceneObject* o) {
+        v = o;
+        return true;
     });
 }
 
@@ -127,6 +121,19 @@ SceneObject* resolveObjectPath(SceneObject& from, const std::string& path, const
 }
 
 namespace detail {
+void deferReference(const json& j, FieldContext& ctx, std::function<bool(SceneObject*)> bind) {
+    if (j.is_null()) {
+        bind(nullptr);
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
+    ctx.deferred->push_back([copy = ctx, path = j.get<std::string>(), bind = std::move(bind)]() mutable {
+        SceneObject* o = resolveForField(copy, path);
+        if (!o) copy.fail("no object at '" + path + "'");
+        if (!bind(o)) copy.fail("'" + path + "' has no such component");
+    });
+}
+
 SceneObject* resolveForField(FieldContext& ctx, const std::string& path) {
     static const std::vector<SceneObject*> none;
     return ctx.owner ? resolveObjectPath(*ctx.owner, path, ctx.buildRoots ? *ctx.buildRoots : none) : nullptr;

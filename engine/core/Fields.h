@@ -126,43 +126,27 @@ SceneObject* resolveForField(FieldContext& ctx, const std::string& path);
 std::string objectNameOf(const Component* c);
 }  // namespace detail
 
+namespace detail {
+// Reads a reference written in data: an object path, or null for none. Null binds at once; a path
+// is resolved once the whole tree exists, and `bind` gets the object found. `bind` returns false
+// when that object will not do (it lacks the component sought); both misses are errors.
+void deferReference(const json& j, FieldContext& ctx, std::function<bool(SceneObject*)> bind);
+}  // namespace detail
+
 // A pointer to a component on some object of the same tree, written as that object's path.
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void read(const json& j, T*& v, FieldContext& ctx) {
-        if (j.is_null()) { v = nullptr; return; }
-        if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
-        std::string path = j.get<std::string>();
-        T** target = &v;
-        FieldContext copy = ctx;
-        ctx.deferred->push_back([copy, path, target]() mutable {
-            SceneObject* o = detail::resolveForField(copy, path);
-            T* t = o ? o->get<T>() : nullptr;
-            if (!t) copy.fail("'" + path + "' has no such component");
-            *target = t;
-        });
+        detail::deferReference(j, ctx, [&v](SceneObject* o) { return (v = o ? o->get<T>() : nullptr) || !o; });
     }
-    static json write(T* const& v) {
-        if (!v) return nullptr;
-        return detail::objectNameOf(v);
-    }
+    static json write(T* const& v) { return v ? json(detail::objectNameOf(v)) : json(nullptr); }
 };
 
 // A component reference written like a component pointer: the path of its object.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static void read(const json& j, Ref<T>& v, FieldContext& ctx) {
-        if (j.is_null()) { v = nullptr; return; }
-        if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
-        std::string path = j.get<std::string>();
-        Ref<T>* target = &v;
-        FieldContext copy = ctx;
-        ctx.deferred->push_back([copy, path, target]() mutable {
-            SceneObject* o = detail::resolveForField(copy, path);
-            T* t = o ? o->get<T>() : nullptr;
-            if (!t) copy.fail("'" + path + "' has no such component");
-            *target = t;
-        });
+        detail::deferReference(j, ctx, [&v](SceneObject* o) { return (v = o ? o->get<T>() : nullptr) || !o; });
     }
     static json write(const Ref<T>& v) { return v ? json(detail::objectNameOf(v.get())) : json(nullptr); }
 };
