@@ -1,0 +1,9 @@
+// Projectiles, lasers and the boss attack: the script components this folder makes known to data files by class name.
+#include "engine/core/Fields.h"
+#include "game/GameComponents.h"
+
+namespace game {
+
+void registerAttackComponents() {}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// Game flow: the script components this folder makes known to data files by class name.
+#include "engine/core/Fields.h"
+#include "game/GameComponents.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MobileSupport.h"
+#include "game/flow/Selector.h"
+#include "game/flow/UIFader.h"
+#include "game/flow/YouDied.h"
+
+namespace game {
+
+void registerFlowComponents() {
+    using engine::registerComponent;
+    registerComponent<GameManager>("GameManager");
+    registerComponent<UIFader>("UIFader");
+    registerComponent<Selector>("Selector");
+    registerComponent<YouDied>("YouDied");
+    registerComponent<MobileSupport>("MobileSupport");
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+// Menus and button navigation: the script components this folder makes known to data files by class name.
+#include "engine/core/Fields.h"
+#include "game/GameComponents.h"
+
+namespace game {
+
+void registerMenuComponents() {}
+
+}  // namespace game
