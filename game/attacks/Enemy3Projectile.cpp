@@ -19,7 +19,7 @@ void Enemy3Projectile::onCollisionEnter(engine::SceneObject& /*other*/) { Hit();
 void Enemy3Projectile::Hit() {
     if (object().destroyPending()) return;  // one break however many contacts the step reports
     if (!particles.empty()) world().templates().instantiate(particles, object().position());
-    world().destroyNow(object());
+    world().destroy(object());
 }
 
 void Enemy3Projectile::describe(engine::Fields<Enemy3Projectile>& f) {
