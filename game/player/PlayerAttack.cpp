@@ -5,6 +5,8 @@
 #include "engine/render/Animator.h"
 #include "game/enemies/AttractOrb.h"
 #include "game/enemies/Spikeball.h"
+#include "game/hazards/Rock.h"
+#include "game/hazards/Stalagmite.h"
 #include "game/player/HealthDropper.h"
 
 namespace game {
@@ -27,6 +29,8 @@ void PlayerAttack::onFrame() {
 void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     // Every test stands alone: one object carrying two of these is hit by both.
     if (auto* ball = other.get<Spikeball>()) ball->Hit();
+    if (auto* rock = other.get<Rock>()) rock->Hit();
+    if (auto* stalagmite = other.get<Stalagmite>()) stalagmite->Hit();
     if (auto* dropper = other.get<HealthDropper>()) dropper->Hit();
     if (auto* orb = other.get<AttractOrb>()) orb->Hit();
 }
