@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Headless.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/GameComponents.h"
@@ -109,6 +110,17 @@ TEST_F(ForceFields, BodiesOutsideTheReachAreLeftAlone) {
     auto& rb = body({1.5f, 0});
     h.step(5);
     EXPECT_EQ(rb.velocity(), (Vec2{0, 0}));
+}
+
+TEST_F(ForceFields, ShippedFieldsDriveOrbsOutAndDrawEnemiesIn) {
+    LogCapture quiet;  // orbs look for a player this room does not have
+    h.world.templates().instantiate("Prefabs/Repel Field", Vec3{0, 0, 0});
+    h.world.templates().instantiate("Prefabs/Attract Field", Vec3{20, 0, 0});
+    auto& orb = h.world.templates().instantiate("Prefabs/AttractOrb", Vec3{1, 0, 0});
+    auto& enemy = body({21, 0});
+    h.step();
+    EXPECT_GT(orb.require<RigidBody>().velocity().x, 0);
+    EXPECT_LT(enemy.velocity().x, 0);
 }
 
 }  // namespace

@@ -84,4 +84,12 @@ TEST_F(Locks, TwoLocksOpenOnTheFrameAfterTheLastKeyGoes) {
     EXPECT_EQ(Audio::of(h.world).recentPlaysOf("door"), 2);
 }
 
+TEST_F(Locks, ShippedLockOpensWithItsSoundAndSparks) {
+    auto ref = h.world.templates().instantiate("Prefabs/EnemyLock", Vec3{1, 1, 0}).ref();
+    h.step();
+    EXPECT_FALSE(ref.alive());
+    EXPECT_EQ(Audio::of(h.world).recentPlaysOf("door"), 1);
+    EXPECT_NE(h.world.find("Lock Sparks"), nullptr);
+}
+
 }  // namespace
