@@ -6,6 +6,8 @@
 #include "game/enemies/AttractOrb.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Spikeball.h"
+#include "game/hazards/Rock.h"
+#include "game/hazards/Stalagmite.h"
 #include "game/player/HealthDropper.h"
 
 namespace game {
@@ -30,6 +32,8 @@ void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     // Rock golems shrug off the sword; only spike balls hurt them.
     if (auto* enemy = other.get<Enemy>(); enemy && enemy->enemyType != Enemy_Type::ENEMYROCK) enemy->Hit();
     if (auto* ball = other.get<Spikeball>()) ball->Hit();
+    if (auto* rock = other.get<Rock>()) rock->Hit();
+    if (auto* stalagmite = other.get<Stalagmite>()) stalagmite->Hit();
     if (auto* dropper = other.get<HealthDropper>()) dropper->Hit();
     if (auto* orb = other.get<AttractOrb>()) orb->Hit();
 }
