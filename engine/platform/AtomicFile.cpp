@@ -1,0 +1,81 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+namespace {
+
+[[noreturn]] void failed(const std::string& what, const std::filesystem::path& p, int err) {
+    throw std::system_error(err, std::generic_category(), what + " " + p.string());
+}
+
+// Closes on every exit path; the destructor ignores errors that the explicit close already reported.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed("cannot write", p, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    auto dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    // One fixed name: a save killed half-way leaves at most this one stray file, which the next
+    // save truncates and reuses.
+    auto temp = path;
+    temp += ".tmp";
+    {
+        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (f.fd < 0) failed("cannot create", temp, errno);
+        writeAll(f.fd, bytes, temp);
+        if (::fsync(f.fd) != 0) failed("cannot sync", temp, errno);
+        if (::close(f.release()) != 0) failed("cannot close", temp, errno);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        failed("cannot replace", path, err);
+    }
+    Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd < 0 || ::fsync(d.fd) != 0) failed("cannot sync the folder of", path, errno);
+}
+
+std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes) {
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) failed("cannot open", path, errno);
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed("cannot read", path, errno);
+        }
+        if (n == 0) return out;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
+            throw DataError(path.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace engine

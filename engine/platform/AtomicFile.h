@@ -1,0 +1,17 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `path` with `bytes` so that a crash or power cut at any moment leaves either the old
+// file or the new one, never a mix: a temporary file beside it is written and synced, renamed over
+// it, and the directory synced. Throws std::system_error naming the file; the old file is untouched
+// then.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The whole file, refusing (DataError) one larger than `maxBytes` before reading it.
+std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Errors.h"
+#include "engine/formats/NrbfString.h"
+#include "tests/game/state/SaveFileSupport.h"
+
+namespace {
+
+using namespace game;
+using nlohmann::ordered_json;
+using testing_support::knownContent;
+using testing_support::sampleSave;
+using testing_support::TempDir;
+
+ordered_json parsed(const SaveFile& s) { return ordered_json::parse(engine::readNrbfString(encodeSaveFile(s))); }
+
+std::vector<std::string> keysOf(const ordered_json& o) {
+    std::vector<std::string> k;
+    for (auto& [key, value] : o.items()) k.push_back(key);
+    return k;
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void spill(const std::filesystem::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+TEST(SaveFileText, MembersAreNamedAndOrderedAsEachRecordDeclaresThem) {
+    auto j = parsed(sampleSave());
+    const auto& cp = j["playerData"]["checkpoint"];
+    using Keys = std::vector<std::string>;
+    const Keys player = {"health", "pos", "scene", "checkpoint"};
+    struct Case { const char* where; const ordered_json& record; Keys keys; };
+    const std::vector<Case> cases = {
+        {"root", j, {"currentScene", "playerData", "rooms"}},
+        {"playerData", j["playerData"], player},
+        {"psa", cp["psa"], player},
+        {"checkpoint", cp, {"psa", "esa_list", "rock_list", "healthItemSaveDatas", "spikeBall_list", "cpsd_list", "idsd_list"}},
+        {"room", j["rooms"][0], {"roomID", "esa_list", "rock_list", "healthItemSaveDatas", "spikeBall_list", "idsd_list", "cpsd_list"}},
+        {"enemy", cp["esa_list"][0],
+         {"pos", "enemyType", "hasKey", "health", "knockback", "deathTimer", "speed", "evadeDist", "attDist",
+          "dashRandCD", "dashCD", "dashSpeed", "dashTimer", "shootRandCD", "shootCD", "shootSpeed", "shootTimer",
+          "shootDelay", "isHitCD", "isHitTimer", "dist", "dmg", "canDie", "isHit", "damagePlayer", "dash", "shoot",
+          "randPLimit", "pBase", "mass", "lineardrag", "color", "scalex", "scaley", "scalez"}},
+        {"rock", cp["rock_list"][0], {"hp", "hpMax", "losthp", "pos"}},
+        {"heart", cp["healthItemSaveDatas"][0], {"Health", "pos"}},
+        {"spike ball", cp["spikeBall_list"][0], {"dmg", "kb", "dist", "pos", "color", "scale"}},
+        {"dropper", cp["idsd_list"][0], {"type", "drop", "particles", "pos"}},
+        {"statue", cp["cpsd_list"][0], {"pos", "isUsed", "visable"}},
+        {"2D vector", cp["rock_list"][0]["pos"], {"x", "y"}},
+        {"3D vector", cp["spikeBall_list"][0]["scale"], {"x", "y", "z"}},
+        {"colour", cp["esa_list"][0]["color"], {"r", "g", "b", "a"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keysOf(c.record), c.keys) << c.where;
+}
+
+TEST(SaveFileText, ValuesTakeTheirJsonForms) {
+    auto j = parsed(sampleSave());
+    const auto& cp = j["playerData"]["checkpoint"];
+    EXPECT_EQ(j["currentScene"], "Room 3");
+    EXPECT_EQ(cp["esa_list"][0]["enemyType"], 4);                  // enumerations as their integer
+    EXPECT_EQ(cp["esa_list"][0]["hasKey"], true);
+    EXPECT_TRUE(cp["healthItemSaveDatas"][0]["Health"].is_number_integer());
+    EXPECT_EQ(cp["idsd_list"][0]["type"], 1);
+    EXPECT_EQ(cp["idsd_list"][0]["drop"], "Prefabs/Heart");         // templates by resource path
+    EXPECT_TRUE(cp["idsd_list"][0]["particles"].is_null());         // or null when none
+    EXPECT_TRUE(cp["psa"]["checkpoint"].is_null());
+    EXPECT_EQ(j["rooms"][0]["spikeBall_list"][0]["color"], (ordered_json{{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 1.0}}));
+    EXPECT_EQ(cp["spikeBall_list"][0]["scale"], (ordered_json{{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}));
+    // Pretty-printed: one member per line.
+    auto text = saveFileJson(sampleSave());
+    EXPECT_NE(text.find("\n    \"playerData\": {\n"), std::string::npos) << text.substr(0, 200);
+}
+
+TEST(SaveFileText, EmptyRoomMemoryWritesEmptyRooms) {
+    auto s = sampleSave();
+    s.rooms.clear();
+    EXPECT_NE(saveFileJson(s).find("\"rooms\": []"), std::string::npos);
+}
+
+TEST(SaveFileText, EveryPlayerHealthIsZero) {
+    auto s = sampleSave();
+    // Even a psa that was handed a checkpoint by mistake writes none: the type's cycle stays finite.
+    s.playerData.checkpoint->psa.checkpoint = s.playerData.checkpoint;
+    auto j = parsed(s);
+    EXPECT_EQ(j["playerData"]["health"], 0.0);
+    EXPECT_EQ(j["playerData"]["checkpoint"]["psa"]["health"], 0.0);
+    EXPECT_TRUE(j["playerData"]["checkpoint"]["psa"]["checkpoint"].is_null());
+    s.playerData.checkpoint->psa.checkpoint.reset();
+}
+
+TEST(SaveFileRoundTrip, WriteReadWriteGivesTheSameBytesAndRecords) {
+    const auto original = sampleSave();
+    const auto bytes = encodeSaveFile(original);
+    const auto back = decodeSaveFile(bytes, knownContent());
+    EXPECT_EQ(encodeSaveFile(back), bytes);
+
+    EXPECT_EQ(back.currentScene, original.currentScene);
+    EXPECT_EQ(back.playerData.pos, original.playerData.pos);
+    EXPECT_EQ(back.rooms, original.rooms);
+    const auto &a = *back.playerData.checkpoint, &b = *original.playerData.checkpoint;
+    EXPECT_EQ(a.psa.scene, b.psa.scene);
+    EXPECT_EQ(a.psa.pos, b.psa.pos);
+    EXPECT_FALSE(a.psa.checkpoint);
+    EXPECT_EQ(a.esa_list, b.esa_list);  // includes float extremes and int limits, bit for bit
+    EXPECT_EQ(a.rock_list, b.rock_list);
+    EXPECT_EQ(a.healthItemSaveDatas, b.healthItemSaveDatas);
+    EXPECT_EQ(a.spikeBall_list, b.spikeBall_list);
+    EXPECT_EQ(a.cpsd_list, b.cpsd_list);
+    EXPECT_EQ(a.idsd_list, b.idsd_list);
+}
+
+TEST(SaveFileRead, MissingMembersTakeTheirDefaults) {
+    const char* text = R"({"playerData": {"checkpoint": {"psa": {"scene": "Room 2"}, "esa_list": [{"pos": {"y": 4}}]}},
+                           "rooms": [{"roomID": "Room 1", "spikeBall_list": [{}]}]})";
+    auto s = decodeSaveFile(engine::writeNrbfString(text), knownContent());
+    EXPECT_FALSE(s.currentScene);
+    EXPECT_FALSE(s.playerData.scene);
+    const auto& cp = *s.playerData.checkpoint;
+    EXPECT_EQ(cp.psa.pos, (engine::Vec2{0, 0}));
+    ASSERT_EQ(cp.esa_list.size(), 1u);
+    EXPECT_EQ(cp.esa_list[0].pos, (engine::Vec2{0, 4}));
+    EXPECT_EQ(static_cast<int>(cp.esa_list[0].enemyType), 0);
+    EXPECT_EQ(cp.esa_list[0].color, NoColor);
+    EXPECT_TRUE(cp.rock_list.empty() && cp.cpsd_list.empty() && cp.idsd_list.empty());
+    ASSERT_EQ(s.rooms.size(), 1u);
+    EXPECT_EQ(s.rooms[0].spikeBall_list, std::vector<SpikeBallSaveData>{SpikeBallSaveData{}});
+    EXPECT_TRUE(s.rooms[0].esa_list.empty());
+}
+
+TEST(SaveFileRead, CheckpointInsideAPsaIsIgnored) {
+    const char* text = R"({"playerData": {"checkpoint": {"psa": {"scene": "Room 2", "checkpoint": [1, "junk"]}}}, "rooms": []})";
+    auto s = decodeSaveFile(engine::writeNrbfString(text), knownContent());
+    EXPECT_FALSE(s.playerData.checkpoint->psa.checkpoint);
+}
+
+// Each damaged file is refused with a message saying where, and the file stays as it was.
+TEST(SaveFileRead, DamagedFilesFailCleanlyAndChangeNothing) {
+    const std::string good = saveFileJson(sampleSave());
+    auto edit = [&](auto change) {
+        auto j = ordered_json::parse(good);
+        change(j);
+        return engine::writeNrbfString(j.dump(4));
+    };
+    auto stream = engine::writeNrbfString(good);
+    auto forged = stream.substr(0, 22) + std::string("\xFF\xFF\xFF\x7F", 4) + stream.substr(24);
+    struct Case { const char* name; std::string bytes; const char* message; };
+    const std::vector<Case> cases = {
+        {"truncated", stream.substr(0, stream.size() / 2), "exceeds"},
+        {"not a stream at all", good, "byte 0"},
+        {"root is a class record", stream.substr(0, 17) + '\x05' + stream.substr(18), "byte 17"},
+        {"forged huge length", forged, "exceeds"},
+        {"bad JSON", engine::writeNrbfString(good.substr(0, good.size() - 2)), "not JSON"},
+        {"JSON root not an object", engine::writeNrbfString("[1, 2]"), "root: expected an object"},
+        {"text member a number", edit([](auto& j) { j["currentScene"] = 3; }), "currentScene: expected a string or null"},
+        {"float member a string", edit([](auto& j) { j["playerData"]["checkpoint"]["esa_list"][0]["health"] = "x"; }),
+         "playerData.checkpoint.esa_list[0].health: expected a number"},
+        {"bool member a number", edit([](auto& j) { j["rooms"][1]["cpsd_list"][0]["isUsed"] = 1; }),
+         "rooms[1].cpsd_list[0].isUsed: expected true or false"},
+        {"int member a fraction", edit([](auto& j) { j["playerData"]["checkpoint"]["healthItemSaveDatas"][0]["Health"] = 1.5; }),
+         "healthItemSaveDatas[0].Health: expected a whole number"},
+        {"int member out of range", edit([](auto& j) { j["rooms"][0]["esa_list"][0]["pBase"] = 1ll << 40; }),
+         "esa_list[0].pBase: integer out of range"},
+        {"float beyond a float", engine::writeNrbfString(R"({"playerData": {"health": 1e39}})"), "not JSON"},
+        {"vector member a list", edit([](auto& j) { j["rooms"][0]["esa_list"][0]["pos"] = {1, 2}; }),
+         "rooms[0].esa_list[0].pos: expected an object"},
+        {"vector part a string", edit([](auto& j) { j["playerData"]["pos"]["y"] = "1"; }), "playerData.pos.y: expected a number"},
+        {"list an object", edit([](auto& j) { j["rooms"][0]["rock_list"] = ordered_json::object(); }),
+         "rooms[0].rock_list: expected a list"},
+        {"list element a number", edit([](auto& j) { j["rooms"] = {1}; }), "rooms[0]: expected an object"},
+        {"list null", edit([](auto& j) { j["rooms"] = nullptr; }), "rooms: expected a list"},
+        {"no checkpoint", edit([](auto& j) { j["playerData"].erase("checkpoint"); }), "holds no checkpoint"},
+        {"checkpoint without scene", edit([](auto& j) { j["playerData"]["checkpoint"]["psa"]["scene"] = nullptr; }),
+         "psa.scene: missing room name"},
+        {"checkpoint in an unknown room", edit([](auto& j) { j["playerData"]["checkpoint"]["psa"]["scene"] = "Room 9"; }),
+         "psa.scene: no such room"},
+        {"duplicate roomID", edit([](auto& j) { j["rooms"][1]["roomID"] = "Room 1"; }), "rooms[1].roomID: room listed twice"},
+        {"unknown room", edit([](auto& j) { j["rooms"][1]["roomID"] = "Room 6"; }), "rooms[1].roomID: no such room"},
+        {"room without id", edit([](auto& j) { j["rooms"][0].erase("roomID"); }), "rooms[0].roomID: missing room name"},
+        {"unknown template", edit([](auto& j) { j["rooms"][0]["idsd_list"][0]["drop"] = "Prefabs/Bomb"; }),
+         "rooms[0].idsd_list[0].drop: no such template"},
+        {"template not a path", edit([](auto& j) { j["rooms"][0]["idsd_list"][0]["particles"] = 7; }),
+         "particles: expected a template path"},
+        {"nested too deep", engine::writeNrbfString(std::string(40, '[') + std::string(40, ']')), "nested deeper"},
+    };
+    TempDir dir("savefile-damaged");
+    for (const auto& c : cases) {
+        spill(saveFilePath(dir.path), c.bytes);
+        try {
+            readSaveFile(dir.path, knownContent());
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const engine::DataError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find(c.message), std::string::npos) << c.name << ": " << msg;
+            EXPECT_EQ(msg.rfind(saveFilePath(dir.path).string(), 0), 0u) << c.name << ": names the file: " << msg;
+        }
+        EXPECT_EQ(slurp(saveFilePath(dir.path)), c.bytes) << c.name;
+    }
+}
+
+// Names that do not follow "Room <number>" are refused by the naming rule itself, whatever the game
+// claims to have.
+TEST(SaveFileRead, RoomNamesOutsideTheNamingRuleAreRefused) {
+    auto anything = knownContent();
+    anything.hasScene = [](std::string_view) { return true; };
+    for (const char* name : {"Kitchen", "Room ", "Room", "room 1", "Room 1a", "Room -1", "Room  1", "Room 99999999999"}) {
+        auto s = sampleSave();
+        s.rooms[0].roomID = name;
+        try {
+            decodeSaveFile(encodeSaveFile(s), anything);
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a room name"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SaveFileStorage, LivesAsSavefileJsonInTheDataFolder) {
+    TempDir dir("savefile-storage");
+    EXPECT_EQ(saveFilePath("/data/dir").string(), "/data/dir/savefile.json");
+    EXPECT_FALSE(saveFileExists(dir.path));
+    EXPECT_NO_THROW(deleteSaveFile(dir.path));  // nothing to delete is no error
+
+    writeSaveFile(dir.path, sampleSave());
+    EXPECT_TRUE(saveFileExists(dir.path));
+    EXPECT_EQ(slurp(dir.path / "savefile.json"), encodeSaveFile(sampleSave()));
+
+    auto smaller = sampleSave();
+    smaller.rooms.clear();
+    writeSaveFile(dir.path, smaller);  // each save replaces the whole file
+    EXPECT_TRUE(readSaveFile(dir.path, knownContent()).rooms.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1) << "no temporary file left behind";
+
+    deleteSaveFile(dir.path);
+    EXPECT_FALSE(saveFileExists(dir.path));
+    EXPECT_THROW(readSaveFile(dir.path, knownContent()), std::system_error);
+}
+
+TEST(SaveFileStorage, FailedWriteReportsAndKeepsTheOldSave) {
+    TempDir dir("savefile-failed-write");
+    writeSaveFile(dir.path, sampleSave());
+    const auto before = slurp(saveFilePath(dir.path));
+    EXPECT_THROW(writeSaveFile(dir.path / "missing", sampleSave()), std::system_error);
+    std::filesystem::create_directory(saveFilePath(dir.path).string() + ".tmp");  // the temporary cannot be made
+    EXPECT_THROW(writeSaveFile(dir.path, SaveFile{}), std::system_error);
+    EXPECT_EQ(slurp(saveFilePath(dir.path)), before);
+}
+
+TEST(SaveFileStorage, OversizedFileIsRefusedBeforeReading) {
+    TempDir dir("savefile-oversized");
+    spill(saveFilePath(dir.path), "");
+    std::filesystem::resize_file(saveFilePath(dir.path), MaxSaveFileBytes + 1);
+    try {
+        readSaveFile(dir.path, knownContent());
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
