@@ -3,6 +3,7 @@
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MobileSupport.h"
+#include "game/flow/Notice.h"
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
 #include "game/flow/YouDied.h"
@@ -16,6 +17,7 @@ void registerFlowComponents() {
     registerComponent<Selector>("Selector");
     registerComponent<YouDied>("YouDied");
     registerComponent<MobileSupport>("MobileSupport");
+    registerComponent<Notice>("Notice");
 }
 
 }  // namespace game

@@ -1,6 +1,21 @@
 #include "game/hazards/CheckPointController.h"
 
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/state/Checkpoints.h"
+
 namespace game {
+
+void CheckPointController::onTriggerEnter(engine::SceneObject& other) {
+    if (other.tag != "Player" || isUsed) return;
+    auto checkpoint = std::make_shared<Checkpoint>();
+    engine::log("ding");
+    // Recorded before it is marked used, so the checkpoint lists this statue as it was.
+    createCheckPoint(checkpoint, other, savecheck);
+    isUsed = true;
+}
 
 void CheckPointController::describe(engine::Fields<CheckPointController>& f) {
     f.field("isUsed", &CheckPointController::isUsed).field("savecheck", &CheckPointController::savecheck);

@@ -11,6 +11,8 @@ public:
     bool isUsed = false;
     bool savecheck = true;
 
+    // The player touching a statue not used yet takes a checkpoint there.
+    void onTriggerEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<CheckPointController>& f);
 };
 

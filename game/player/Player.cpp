@@ -14,7 +14,11 @@
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
 #include "game/player/HealthBar.h"
+#include "game/rooms/SceneController.h"
 #include "game/rooms/SetUpSingleton.h"
+#include "game/state/Checkpoints.h"
+#include "game/state/RoomNumber.h"
+#include "game/state/SaveManager.h"
 
 namespace game {
 
@@ -149,6 +153,48 @@ void Player::Hit() {
         world().requireFirst<GameManager>().openMenu("Death_menu");
     }
     if (auto* bar = world().findFirst<HealthBar>()) bar->Hit();
+}
+
+void Player::GetCheckpoint() {
+    if (!isDead) {
+        engine::log("here");
+        return;
+    }
+    if (!checkPoint) {
+        // Dead before any checkpoint: start again in the first room rather than lie dead for good.
+        engine::log("here");
+        isDead = false;
+        start(restartFromFirstRoom(object()));
+        return;
+    }
+    isDead = false;
+    const std::string scene = checkPoint->psa.scene.value_or("");
+    engine::log(scene);
+    forgetRoomsBeyond(scene);
+    start(LoadRoom(checkPoint, object(), world().requireFirst<SceneController>().object()));
+}
+
+// Rooms further along the chain than the checkpoint's are forgotten; numbers compare as integers.
+void Player::forgetRoomsBeyond(const std::string& scene) {
+    auto* memory = world().findFirst<SaveManager>();
+    if (!memory) return;
+    auto n = roomNumber(scene);
+    if (!n) {
+        engine::logError("the checkpoint's room '" + scene + "' has no room number; no room is forgotten");
+        return;
+    }
+    std::vector<std::string> beyond;
+    for (const auto& [id, room] : memory->rooms) {
+        auto m = roomNumber(id);
+        if (!m) engine::logError("the remembered room '" + id + "' has no room number; it is kept");
+        else if (*m > *n) beyond.push_back(id);
+    }
+    for (const auto& id : beyond) memory->rooms.erase(id);
+}
+
+void Player::loadCheckPointCoroutine() {
+    if (!checkPoint) throw engine::MissingObject("a checkpoint to load");
+    start(LoadRoom(checkPoint, object(), world().requireFirst<SceneController>().object(), false));
 }
 
 void Player::describe(engine::Fields<Player>& f) {

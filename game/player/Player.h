@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Templates.h"
+#include "game/state/SaveRecords.h"
 
 namespace engine {
 class RigidBody;
@@ -43,6 +45,12 @@ public:
     std::vector<engine::AudioClip> audioHit;
     std::vector<engine::AudioClip> audioDeath;
     engine::AudioSource* a = nullptr;
+    std::shared_ptr<Checkpoint> checkPoint;  // none until the first statue is touched
+
+    // The death menu's continue: back to the checkpoint, forgetting the rooms beyond it.
+    void GetCheckpoint();
+    // Loading a saved game: reload the checkpoint's room without a cover.
+    void loadCheckPointCoroutine();
 
     // The on-screen buttons on phones.
     void attack();
@@ -62,6 +70,7 @@ public:
 
 private:
     void face(float x);
+    void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
 };

@@ -1,9 +1,15 @@
 // World state and saving: the script components this folder makes known to data files by class name.
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
+#include "game/state/Door.h"
+#include "game/state/SaveManager.h"
 
 namespace game {
 
-void registerStateComponents() {}
+void registerStateComponents() {
+    using engine::registerComponent;
+    registerComponent<SaveManager>("SaveManager");
+    registerComponent<Door>("Door");
+}
 
 }  // namespace game

@@ -1,0 +1,88 @@
+#include "game/state/Checkpoints.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIFader.h"
+#include "game/player/Player.h"
+#include "game/rooms/SceneController.h"
+#include "game/state/GameData.h"
+#include "game/state/RoomMemory.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+namespace {
+
+// Both reloads finish the same way: full health, back where the checkpoint was, the room's
+// remembered objects as the checkpoint recorded them.
+void rebuildFromCheckpoint(engine::World& world, const Checkpoint& cp, engine::SceneObject& player) {
+    auto& p = player.require<Player>();
+    p.hp = p.hpMax;
+    player.setPosition({cp.psa.pos.x, cp.psa.pos.y, 0});
+    world.requireFirst<SceneController>().updateScene = true;
+    rebuildRoom(world, cp, Memory::Checkpoint);
+}
+
+UIFader& blackout(engine::World& world) { return world.require("Blackout").require<UIFader>(); }
+
+}  // namespace
+
+void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::SceneObject& player, bool save) {
+    engine::World& world = player.world();
+    player.require<Player>().checkPoint = checkpoint;
+    checkpoint->psa.scene = world.scenes().activeName();
+    if (auto* body = player.get<engine::RigidBody>()) checkpoint->psa.pos = body->position();
+    else checkpoint->psa.pos = player.position().xy();
+    captureRoom(world, *checkpoint, Memory::Checkpoint);
+    if (save) GameData::saveGame(world, player);
+}
+
+engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
+                          engine::SceneObject& /*sc*/) {
+    engine::World& world = player.world();
+    auto& cover = blackout(world);
+    cover.lerpTime = 0.2f;
+    cover.FadeIn();
+    co_await engine::waitSeconds(0.05);
+
+    auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
+    while (!load->isDone()) co_await engine::nextFrame();
+    if (!load->failed) {
+        rebuildFromCheckpoint(world, *checkpoint, player);
+        co_await engine::waitSeconds(0.05);
+    }
+
+    blackout(world).FadeOut();
+    world.requireFirst<Player>().object().require<engine::RigidBody>().setSimulated(true);
+}
+
+engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
+                          engine::SceneObject& /*sc*/, bool /*animation*/) {
+    engine::World& world = player.world();
+    auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
+    while (!load->isDone()) co_await engine::nextFrame();
+    if (!load->failed) rebuildFromCheckpoint(world, *checkpoint, player);
+    world.requireFirst<GameManager>().gameState = GameState::InGame;
+}
+
+engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
+    engine::World& world = player.world();
+    auto& cover = blackout(world);
+    cover.lerpTime = 0.2f;
+    cover.FadeIn();
+    co_await engine::waitSeconds(0.05);
+
+    if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
+    auto& p = player.require<Player>();
+    p.hp = p.hpMax;
+    auto load = world.scenes().loadAsync("Room 1");
+    while (!load->isDone()) co_await engine::nextFrame();
+    if (!load->failed) player.setPosition({0, -1.03f, 0});
+    co_await engine::waitSeconds(0.05);
+
+    blackout(world).FadeOut();
+    p.object().require<engine::RigidBody>().setSimulated(true);
+}
+
+}  // namespace game

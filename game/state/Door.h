@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+// A room exit. The player walking in stores the room being left, then enters the next room:
+// rebuilt from memory when it has been left before, loaded fresh otherwise.
+class Door : public engine::Component {
+public:
+    int doorID = 0;  // the next room's spawn point for this door is "SP" + doorID
+    std::string goToScene;
+
+    void onTriggerEnter(engine::SceneObject& other) override;
+    static void describe(engine::Fields<Door>& f);
+
+private:
+    void rebuildJoystick();
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "game/state/GameData.h"
+
+#include <array>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Display.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/enemies/Enemy.h"
+#include "game/flow/Notice.h"
+#include "game/player/Player.h"
+#include "game/state/SaveFileFormat.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+namespace {
+
+struct FactoryEntry {
+    Enemy_Type kind;
+    const char* path;
+    bool corpse;
+};
+
+// Kinds absent here (the second bat minibosses, the boss's corpse) are remembered but not rebuilt.
+constexpr std::array<FactoryEntry, 14> factory{{
+    {Enemy_Type::ENEMY1_CORPSE, "Prefabs/Enemy1corpse", true},
+    {Enemy_Type::ENEMY1, "Prefabs/Enemy1", false},
+    {Enemy_Type::ENEMY2_CORPSE, "Prefabs/Enemy2corpse", true},
+    {Enemy_Type::ENEMY2, "Prefabs/Enemy2", false},
+    {Enemy_Type::ENEMY3_CORPSE, "Prefabs/Enemy3corpse", true},
+    {Enemy_Type::ENEMY3, "Prefabs/Enemy3", false},
+    {Enemy_Type::KEYHOLDER, "Prefabs/Keyholder", false},
+    {Enemy_Type::ENEMY1_MINIBOSS, "Prefabs/Enemy1 MiniBoss Variant", false},
+    {Enemy_Type::ENEMY1_MINICORPSE, "Prefabs/Enemy1MiniBosscorpse Variant", true},
+    {Enemy_Type::ENEMYROCK, "Prefabs/EnemyRock", false},
+    {Enemy_Type::ENEMYROCK_CORPSE, "Prefabs/EnemyRockCorpse", true},
+    {Enemy_Type::ENEMYCOLLECTOR, "Prefabs/Collector", false},
+    {Enemy_Type::ENEMYCOLLECTOR_CORPSE, "Prefabs/CollectorCorpse", true},
+    {Enemy_Type::LUMINARY, "Prefabs/Luminary", false},
+}};
+
+const FactoryEntry* entryFor(Enemy_Type kind) {
+    for (const auto& e : factory)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+void writeBack(engine::SceneObject& o, const enemySaveData& r) {
+    if (auto* body = o.get<engine::RigidBody>()) {
+        body->linearDrag = r.lineardrag;
+        body->mass = r.mass;
+    }
+    if (auto* sprite = o.getInChildren<engine::SpriteRenderer>(true)) sprite->color = r.color;
+    o.localScale = {r.scalex, r.scaley, r.scalez};
+    auto& e = o.require<Enemy>();
+    e.hp = r.health;
+    e.attDist = r.attDist;
+    e.canDie = r.canDie;
+    e.damagePlayer = r.damagePlayer;
+    e.dash = r.dash;
+    e.dashCD = r.dashCD;
+    e.dashRandCD = r.dashRandCD;
+    e.dashSpeed = r.dashSpeed;
+    e.dashTimer = r.dashTimer;
+    e.deathTimer = r.deathTimer;
+    e.dist = r.dist;
+    e.dmg = r.dmg;
+    e.evadeDist = r.evadeDist;
+    e.isHit = r.isHit;
+    e.isHitCD = r.isHitCD;
+    e.isHitTimer = r.isHitTimer;
+    e.knockback = r.knockback;
+    e.pBase = r.pBase;
+    e.randPLimit = r.randPLimit;
+    e.shoot = r.shoot;
+    e.shootCD = r.shootCD;
+    e.shootDelay = r.shootDelay;
+    e.shootRandCD = r.shootRandCD;
+    e.shootSpeed = r.shootSpeed;
+    e.shootTimer = r.shootTimer;
+    e.speed = r.speed;
+}
+
+std::filesystem::path dataDir(engine::World& world) {
+    return world.requireService<engine::Display>().persistentDataPath;
+}
+
+SaveFileContent whatTheGameHas(engine::World& world) {
+    return {[&world](std::string_view scene) { return world.scenes().exists(std::string(scene)); },
+            [&world](std::string_view path) { return world.templates().exists(path); }};
+}
+
+}  // namespace
+
+std::string GameData::templateFor(Enemy_Type kind) {
+    const auto* e = entryFor(kind);
+    return e ? e->path : "";
+}
+
+engine::SceneObject* GameData::createEnemy(engine::World& world, const enemySaveData& esa) {
+    const auto* entry = entryFor(esa.enemyType);
+    if (!entry) return nullptr;
+    engine::Vec3 at{esa.pos.x, esa.pos.y, 0};
+    engine::SceneObject& o = world.templates().instantiate(entry->path, at);
+    if (entry->corpse) return &o;
+    if (esa.enemyType == Enemy_Type::LUMINARY) o.name = "Luminary";  // the cut scene looks for it so
+    writeBack(o, esa);
+    return &o;
+}
+
+void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
+    engine::log("saving");
+    SaveFile save(world.scenes().activeName());
+    // loadPlayerData
+    if (auto* body = player.get<engine::RigidBody>()) save.playerData.pos = body->position();
+    save.playerData.scene = save.currentScene;
+    save.playerData.checkpoint = player.require<Player>().checkPoint;
+    // loadRoomData
+    if (auto* memory = world.findFirst<SaveManager>())
+        for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
+    writeSaveFile(dataDir(world), save);
+}
+
+void GameData::loadGame(engine::World& world) {
+    auto dir = dataDir(world);
+    if (!saveFileExists(dir)) {
+        engine::log("No game saved!");
+        return;
+    }
+    auto& player = world.requireFirst<Player>();
+    SaveFile save;
+    try {
+        save = readSaveFile(dir, whatTheGameHas(world));
+        if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
+            throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
+    } catch (const std::exception& e) {
+        // Nothing has changed yet: the file stays as it is and play goes on where it was.
+        engine::logError(std::string("could not load the saved game: ") + e.what());
+        Notice::show(world, "The saved game could not be read.");
+        return;
+    }
+    player.checkPoint = save.playerData.checkpoint;
+    auto& memory = world.requireFirst<SaveManager>();
+    memory.rooms.clear();
+    for (auto& room : save.rooms) memory.rooms[*room.roomID] = std::make_shared<roomSaveData>(std::move(room));
+    player.loadCheckPointCoroutine();
+}
+
+}  // namespace game
