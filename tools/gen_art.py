@@ -965,7 +965,7 @@ def spitter_frame(i, dead=False, idle=False):
         c.sphere(8, 11, 5, 2.4, ["R0", "R0", "R1"])
         c.set(6, 10, "K"); c.set(10, 11, "K")
         return outline(c)
-    open_ = [0, 0, 0, 0][i] if idle else [0, 1, 2, 1][i]
+    open_ = 0 if idle else [0, 1, 2, 1][i]
     pulse = ([0, 0.15, 0.3, 0.15] if idle else [0, 0.3, 0.6, 0.3])[i]
     c.sphere(8, 7.5, 5.2 + pulse * 0.4, 4.8, ["R0", "R1", "R1", "R2"])
     # leafy petals at the sides
