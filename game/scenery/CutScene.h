@@ -20,7 +20,6 @@ public:
     // Nothing to look at (the boss is already dead) means no cut scene: play simply goes on.
     void startCutScene(engine::SceneObject* target, const std::string& text);
     engine::Sequence cutScene(engine::ObjectRef target, std::string text);
-    bool running() const { return running_; }
 
     // A cut scene cut short (its object switched off or removed) still hands play back.
     void onDisable() override;
