@@ -96,6 +96,7 @@ private:
     void spray();
     void parentedVolley();
     float redrawShotCooldown();
+    engine::SceneObject* copyShot();
     void takeHit(bool damaged);
     engine::RigidBody& body();
     void playHere(const std::vector<engine::AudioClip>& clips);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/enemies/EnemyWorld.h"
@@ -372,4 +373,34 @@ TEST_F(EnemyContact, TouchingAnEnemyHurtsByItsDmgAndKnocksItBack) {
         h.world.destroyNow(e.object());
         h.step(30);
     }
+}
+
+// ---- broken content -------------------------------------------------------------------------
+
+using EnemyBrokenContent = EnemyWorld;
+
+TEST_F(EnemyBrokenContent, AMissingShotTemplateIsReportedOnceACooldownAndTheEnemyGoesOn) {
+    LogCapture log;
+    for (E kind : {E::ENEMY2, E::ENEMY3, E::ENEMYCOLLECTOR}) {
+        auto& e = enemy(kind, {0, 3}, [](Enemy& en) {
+            en.projectile = {"Prefabs/No Such Shot"};
+            en.shoot = true, en.shootCD = 0, en.shootDelay = 1, en.shootRandCD = 1, en.speed = 0;
+        });
+        h.step(30);
+        EXPECT_EQ(log.errors().size(), 1u) << static_cast<int>(kind);
+        EXPECT_TRUE(e.isRunning);
+        h.world.destroyNow(e.object());
+        log.clear();
+    }
+}
+
+TEST_F(EnemyBrokenContent, AMissingCorpseTemplateStillRemovesTheDeadEnemy) {
+    LogCapture log;
+    auto& e = enemy(E::ENEMY1, {3, 0}, [](Enemy& en) { en.hp = 1, en.corpse = {"Prefabs/No Such Corpse"}; });
+    ObjectRef ref = &e.object();
+    h.step();
+    h.world.guarded(&e, "hit", [&] { e.Hit(); });  // as a contact would call it
+    EXPECT_EQ(log.errors().size(), 1u);
+    h.step(2);
+    EXPECT_FALSE(ref);
 }
