@@ -129,10 +129,9 @@ void Enemy::dashAt() {
     dashTimer = 0;
 }
 
-float Enemy::redrawShotCooldown() {
+void Enemy::redrawShotCooldown() {
     shootCD = world().random.range(shootDelay, shootRandCD);
     shootTimer = 0;
-    return shootCD;
 }
 
 engine::SceneObject* Enemy::copyShot() {

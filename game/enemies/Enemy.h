@@ -95,7 +95,7 @@ private:
     void aimedShot();
     void spray();
     void parentedVolley();
-    float redrawShotCooldown();
+    void redrawShotCooldown();
     engine::SceneObject* copyShot();
     void takeHit(bool damaged);
     engine::RigidBody& body();

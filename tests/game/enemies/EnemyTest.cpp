@@ -308,6 +308,8 @@ TEST_F(EnemyHits, SpikeBallDamageByKindAndCanDie) {
 TEST_F(EnemyHits, TheSwingHitsEnemiesButNeverARockGolem) {
     auto& slime = enemy(E::ENEMY1, {0.7f, 0.35f}, [](Enemy& en) { en.hp = 50, en.speed = 0; });
     auto& golem = enemy(E::ENEMYROCK, {0.7f, -0.35f}, [](Enemy& en) { en.hp = 50, en.speed = 0; });
+    // A corpse lies on a trigger so nobody trips over it, yet the sword still finds it.
+    auto& corpse = h.world.templates().instantiate("Prefabs/Enemy1corpse", Vec3{0.7f, 0, 0}).require<Enemy>();
     player->untouchable = true;
     h.step(15);
     press("J");
@@ -315,6 +317,7 @@ TEST_F(EnemyHits, TheSwingHitsEnemiesButNeverARockGolem) {
     EXPECT_FLOAT_EQ(slime.hp, 40);
     EXPECT_FLOAT_EQ(golem.hp, 50);
     EXPECT_FALSE(golem.isHit);
+    EXPECT_TRUE(corpse.isHit);
 }
 
 // ---- game state and the player --------------------------------------------------------------
