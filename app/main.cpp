@@ -4,6 +4,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runner.h"
+#include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
 
 int main(int argc, char** argv) {
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     // templates; they survive every later room load.
     const std::string firstScene = parsed.options.scene.empty() ? "Room 1" : parsed.options.scene;
     engine::Runner runner(parsed.options);
+    runner.setSetup(game::setUpCollisionLayers);
     return runner.run(firstScene);
 }

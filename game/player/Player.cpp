@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
 #include "game/player/HealthBar.h"
@@ -120,6 +121,11 @@ engine::Sequence Player::HitTimer() {
 void Player::onCollisionEnter(engine::SceneObject& other) {
     if (isHurt || untouchable) return;
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
+    if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
+        hp -= enemy->dmg;
+        enemy->Knockback();
+        Hit();
+    }
     if (auto* ball = other.get<Spikeball>(); ball && !isRolling) {
         hp -= ball->dmg;
         ball->Hit();

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "game/enemies/AttractOrb.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/Spikeball.h"
 #include "game/hazards/Rock.h"
 #include "game/hazards/Stalagmite.h"
@@ -28,6 +29,8 @@ void PlayerAttack::onFrame() {
 
 void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     // Every test stands alone: one object carrying two of these is hit by both.
+    // Rock golems shrug off the sword; only spike balls hurt them.
+    if (auto* enemy = other.get<Enemy>(); enemy && enemy->enemyType != Enemy_Type::ENEMYROCK) enemy->Hit();
     if (auto* ball = other.get<Spikeball>()) ball->Hit();
     if (auto* rock = other.get<Rock>()) rock->Hit();
     if (auto* stalagmite = other.get<Stalagmite>()) stalagmite->Hit();

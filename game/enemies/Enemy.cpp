@@ -1,0 +1,284 @@
+#include "game/enemies/Enemy.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "game/attacks/Enemy3Projectile.h"
+#include "game/enemies/PlayerMeasure.h"
+#include "game/enemies/Spikeball.h"
+#include "game/flow/GameManager.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+using E = Enemy_Type;
+
+void Enemy::onStart() {
+    a = object().get<engine::AudioSource>();
+    rb2d = object().get<engine::RigidBody>();
+    player = world().findFirst<Player>();
+}
+
+void Enemy::onFrame() {
+    // The hit window closes at any distance, even when measuring or acting fails this frame.
+    struct HitWindow {
+        Enemy& e;
+        float dt;
+        ~HitWindow() {
+            if (!e.isHit) return;
+            e.isHitTimer += dt;
+            if (e.isHitTimer >= e.isHitCD) {
+                e.isHit = false;
+                e.isHitTimer = 0;
+            }
+        }
+    } window{*this, world().time.deltaTime};
+
+    UpdateVariables();
+    if (dist <= attDist) {
+        AttackPlayer();
+        isRunning = true;
+    } else {
+        isRunning = false;
+    }
+}
+
+void Enemy::UpdateVariables() {
+    if (!player) throw engine::MissingObject("the player");
+    measurePlayer(*this, player->object());
+}
+
+engine::RigidBody& Enemy::body() {
+    if (!rb2d) throw engine::MissingObject("the rigid body of '" + object().name + "'");
+    return *rb2d;
+}
+
+void Enemy::AttackPlayer() {
+    auto* gm = world().findFirst<GameManager>();
+    bool inGame = gm && gm->gameState == GameState::InGame;
+    if (!inGame && !(player && player->isDead)) {
+        body().setSimulated(false);
+        return;
+    }
+    if (!body().simulated()) body().setSimulated(true);
+
+    float dt = world().time.deltaTime;
+    switch (enemyType) {
+    case E::ENEMY1:
+    case E::KEYHOLDER:
+    case E::ENEMY1_MINIBOSS:
+    case E::ENEMYROCK:
+        chase(dt);
+        if (dash) dashTimer += dt;
+        if (dashTimer >= dashCD) {
+            playHere(audioAttack);
+            dashAt();
+        }
+        break;
+    case E::ENEMY2:
+    case E::ENEMY2_MINIBOSS1:
+    case E::ENEMY2_MINIBOSS2:
+        evade(dt);
+        if (shoot) shootTimer += dt;
+        if (shootTimer > shootCD) aimedShot();
+        break;
+    case E::ENEMY3:
+        evade(dt);
+        if (shoot) shootTimer += dt;
+        if (shootTimer > shootCD) spray();
+        break;
+    case E::ENEMYCOLLECTOR:
+        if (dash) dashTimer += dt;
+        if (dashTimer >= dashCD) dashAt();
+        evade(dt);
+        if (shoot) shootTimer += dt;
+        if (shootTimer > shootCD) {
+            playHere(audioAttack);
+            parentedVolley();
+        }
+        break;
+    case E::LUMINARY:
+        chase(dt);
+        if (dash) dashTimer += dt;
+        if (dashTimer >= dashCD && dist < evadeDist) {
+            isRolling = true;
+            dashAt();
+            start(Roll());
+        }
+        if (isEvading) evade(dt);
+        if (shoot) shootTimer += dt;
+        if (shootTimer > shootCD && dist < evadeDist) {
+            playHere(audioAttack);
+            parentedVolley();
+        }
+        break;
+    default:
+        break;  // corpses and kind 0 follow no family
+    }
+}
+
+void Enemy::chase(float dt) { body().addImpulse(-vectorToPlayer * speed * dt); }
+
+void Enemy::evade(float dt) {
+    if (dist <= evadeDist) body().addImpulse(vectorToPlayer * speed * dt);
+}
+
+void Enemy::dashAt() {
+    body().addImpulse(-vectorToPlayer * dashSpeed);
+    dashCD = world().random.range(0.0f, dashRandCD);
+    dashTimer = 0;
+}
+
+void Enemy::redrawShotCooldown() {
+    shootCD = world().random.range(shootDelay, shootRandCD);
+    shootTimer = 0;
+}
+
+engine::SceneObject* Enemy::copyShot() {
+    if (projectile.empty()) return nullptr;
+    try {
+        return &world().templates().instantiate(projectile, object().position());
+    } catch (...) {
+        redrawShotCooldown();  // a broken shot template is reported once a cooldown, not every frame
+        throw;
+    }
+}
+
+void Enemy::aimedShot() {
+    playOnSource(audioAttack);
+    engine::RigidBody* shot = nullptr;
+    auto* copy = copyShot();
+    if (copy) shot = copy->get<engine::RigidBody>();
+    if (shot) shot->addImpulse(-vectorToPlayer * shootSpeed);
+    redrawShotCooldown();
+    if (copy && !shot) throw engine::MissingObject("the rigid body of '" + projectile.path + "'");
+}
+
+void Enemy::spray() {
+    playOnSource(audioAttack);
+    for (int i = 0; i < randPLimit + pBase && !projectile.empty(); ++i) {
+        auto* copy = copyShot();
+        copy->setRotation(static_cast<float>(world().random.range(0, 360)));
+        // The shot launches itself before its first frame, at the speed set here.
+        if (auto* shot = copy->get<Enemy3Projectile>()) shot->shootSpeed = shootSpeed;
+    }
+    redrawShotCooldown();
+}
+
+void Enemy::parentedVolley() {
+    // A new size is drawn at every test, and the cooldown after every copy: a volley whose very
+    // first test fails leaves the cooldown as it was, so the attempt repeats next frame.
+    for (int i = 0; i < world().random.range(0, randPLimit) + pBase; ++i) {
+        if (auto* copy = copyShot()) copy->setParent(&object());  // rides along with its shooter
+        redrawShotCooldown();
+    }
+}
+
+engine::Sequence Enemy::Roll() {
+    co_await engine::waitSeconds(0.375);
+    isRolling = false;
+}
+
+void Enemy::Hit() {
+    if (isRolling) return;
+    takeHit(canDie);
+}
+
+void Enemy::EnemyRockHit() { takeHit(true); }
+
+void Enemy::takeHit(bool damaged) {
+    if (!player) throw engine::MissingObject("the player");
+    a = object().get<engine::AudioSource>();
+    playOnSource(audioHit);
+    isHit = true;  // the window keeps its timer: a second hit inside it does not lengthen it
+    if (damaged) {
+        hp -= player->dmg;  // the player's attack damage, whatever struck
+        if (hp <= 0) Death();
+    }
+    UpdateVariables();
+    Knockback();
+}
+
+void Enemy::Death() {
+    playHere(audioDeath);
+    // Scheduled first, so a broken corpse or effect template cannot leave the enemy alive.
+    world().destroy(object(), deathTimer * world().time.deltaTime);
+    engine::Vec3 at{myVector.x, myVector.y, 0};  // where it was last measured
+    if (!corpse.empty()) world().templates().instantiate(corpse, at);
+    if (!myParticles.empty()) world().templates().instantiate(myParticles, at);
+}
+
+void Enemy::Knockback() { body().addImpulse(vectorToPlayer * knockback); }
+
+void Enemy::onCollisionEnter(engine::SceneObject& other) {
+    playHere(audioCollision);
+    bool spikeball = other.get<Spikeball>() != nullptr;
+    // Both apply to a rock golem that can die: it takes the damage twice.
+    if (spikeball && canDie) Hit();
+    if (spikeball && enemyType == E::ENEMYROCK) EnemyRockHit();
+}
+
+void Enemy::playHere(const std::vector<engine::AudioClip>& clips) {
+    auto* clip = world().random.pick(clips);
+    if (!clip) return;
+    if (a) a->clip = *clip;
+    engine::playClipAtPoint(world(), *clip, object().position());
+}
+
+void Enemy::playOnSource(const std::vector<engine::AudioClip>& clips) {
+    auto* clip = world().random.pick(clips);
+    if (!clip) return;
+    if (!a) {
+        // Without a source of its own the sound is still heard where the enemy stands.
+        engine::playClipAtPoint(world(), *clip, object().position());
+        return;
+    }
+    a->clip = *clip;
+    a->play();
+}
+
+void Enemy::describe(engine::Fields<Enemy>& f) {
+    f.field("hp", &Enemy::hp)
+        .field("knockback", &Enemy::knockback)
+        .field("deathTimer", &Enemy::deathTimer)
+        .field("speed", &Enemy::speed)
+        .field("enemyType", &Enemy::enemyType)
+        .field("evadeDist", &Enemy::evadeDist)
+        .field("canDie", &Enemy::canDie)
+        .field("attDist", &Enemy::attDist)
+        .field("damagePlayer", &Enemy::damagePlayer)
+        .field("dmg", &Enemy::dmg)
+        .field("dash", &Enemy::dash)
+        .field("dashRandCD", &Enemy::dashRandCD)
+        .field("dashCD", &Enemy::dashCD)
+        .field("dashSpeed", &Enemy::dashSpeed)
+        .field("dashTimer", &Enemy::dashTimer)
+        .field("shoot", &Enemy::shoot)
+        .field("shootRandCD", &Enemy::shootRandCD)
+        .field("shootCD", &Enemy::shootCD)
+        .field("shootSpeed", &Enemy::shootSpeed)
+        .field("shootTimer", &Enemy::shootTimer)
+        .field("shootDelay", &Enemy::shootDelay)
+        .field("corpse", &Enemy::corpse)
+        .field("myParticles", &Enemy::myParticles)
+        .field("projectile", &Enemy::projectile)
+        .field("randPLimit", &Enemy::randPLimit)
+        .field("pBase", &Enemy::pBase)
+        .field("isRolling", &Enemy::isRolling)
+        .field("isRunning", &Enemy::isRunning)
+        .field("isEvading", &Enemy::isEvading)
+        .field("isHit", &Enemy::isHit)
+        .field("isHitCD", &Enemy::isHitCD)
+        .field("isHitTimer", &Enemy::isHitTimer);
+    describeMeasure(f);
+    f.field("invertedDist", &Enemy::invertedDist)
+        .field("dir", &Enemy::dir)
+        .field("maxDist", &Enemy::maxDist)
+        .field("audioAttack", &Enemy::audioAttack)
+        .field("audioHit", &Enemy::audioHit)
+        .field("audioCollision", &Enemy::audioCollision)
+        .field("audioDeath", &Enemy::audioDeath)
+        .field("a", &Enemy::a);
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Templates.h"
+#include "game/state/EnemyType.h"
+
+namespace engine {
+class RigidBody;
+class AudioSource;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+
+// Every enemy, miniboss, boss and corpse. `enemyType` picks the rule family; all tuning comes from
+// the kind's template. A corpse is an Enemy of a corpse kind: no family matches it, so it only
+// measures, takes hits and is knocked back.
+class Enemy : public engine::Component {
+public:
+    float hp = 20;
+    float knockback = 8;
+    float deathTimer = 0.5f;  // times the frame time: the delay before a dead enemy is removed
+    float speed = 4.5f;
+    Enemy_Type enemyType{};
+    float evadeDist = 2;
+    bool canDie = true;
+    float attDist = 5;
+    bool damagePlayer = true;
+    float dmg = 10;
+    bool dash = false;
+    float dashRandCD = 10;
+    float dashCD = 0;
+    float dashSpeed = 6;
+    float dashTimer = 0;
+    bool shoot = false;
+    float shootRandCD = 3;
+    float shootCD = 0;
+    float shootSpeed = 6;
+    float shootTimer = 0;
+    float shootDelay = 1;
+    engine::TemplateRef corpse;
+    engine::TemplateRef myParticles;
+    engine::TemplateRef projectile;
+    int randPLimit = 3;
+    int pBase = 3;
+    bool isRolling = false;
+    bool isRunning = false;
+    bool isEvading = false;
+    bool isHit = false;
+    float isHitCD = 0.15f;
+    float isHitTimer = 0;
+    engine::RigidBody* rb2d = nullptr;
+    engine::Ref<Player> player;  // null once the player it measured is gone
+    float myX = 0, myY = 0;
+    float playerX = 0, playerY = 0;
+    engine::Vec2 vectorToPlayer;  // from the player towards this enemy
+    engine::Vec2 myVector;
+    engine::Vec2 newVector;
+    engine::Vec2 playerVector;
+    float dist = 0;
+    float invertedDist = 0;
+    float dir = 0;
+    float maxDist = 10;
+    std::vector<engine::AudioClip> audioAttack;
+    std::vector<engine::AudioClip> audioHit;
+    std::vector<engine::AudioClip> audioCollision;
+    std::vector<engine::AudioClip> audioDeath;
+    engine::AudioSource* a = nullptr;
+
+    void UpdateVariables();
+    void AttackPlayer();
+    void Idle() {}
+    void Hit();
+    // A spike ball's hit on a rock golem: neither a roll nor canDie protects it.
+    void EnemyRockHit();
+    void Death();
+    void Knockback();
+    engine::Sequence Roll();
+
+    void onStart() override;
+    void onFrame() override;
+    void onCollisionEnter(engine::SceneObject& other) override;
+    static void describe(engine::Fields<Enemy>& f);
+
+private:
+    void chase(float dt);
+    void evade(float dt);
+    void dashAt();
+    void aimedShot();
+    void spray();
+    void parentedVolley();
+    void redrawShotCooldown();
+    engine::SceneObject* copyShot();
+    void takeHit(bool damaged);
+    engine::RigidBody& body();
+    void playHere(const std::vector<engine::AudioClip>& clips);
+    void playOnSource(const std::vector<engine::AudioClip>& clips);
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+// Shows the "hurt" animation of an enemy's sprite for as long as its hit window is open.
+class Enemy1Animator : public engine::Component {
+public:
+    engine::Animator* myAnimator = nullptr;
+
+    void onFrame() override;
+    static void describe(engine::Fields<Enemy1Animator>& f);
+};
+
+}  // namespace game
