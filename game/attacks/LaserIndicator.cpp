@@ -12,10 +12,10 @@ void LaserIndicator::onStart() {
 
 engine::Sequence LaserIndicator::Delay() {
     co_await engine::waitSeconds(1.5);
-    // Where the shooter has carried the warning by now, not where it was shot.
     auto* shooter = object().parent();
     world().destroy(object());
     if (laser.empty()) co_return;
+    // From where the shooter has carried the warning by now, not from where it was shot.
     auto& beam = world().templates().instantiate(laser, object().position(), object().rotation());
     beam.setParent(shooter);
 }
