@@ -64,11 +64,16 @@ TEST_F(EnemyTemplates, EveryKindIsWholeActsAndDiesIntoItsCorpse) {
         ASSERT_NE(animator, nullptr);
         for (auto* pool : {&e.audioAttack, &e.audioHit, &e.audioCollision, &e.audioDeath}) EXPECT_FALSE(pool->empty());
 
-        h.step(240);
+        // Shots break on what they touch and warnings turn into lasers, so look for one each frame.
+        bool shotSeen = false;
+        for (int i = 0; i < 240; ++i) {
+            h.step();
+            shotSeen = shotSeen || (*k.shot && named(k.shot) > 0);
+        }
         EXPECT_TRUE(e.isRunning);
         EXPECT_GT(Vec2::distance(o.position().xy(), {2, 0}), 0.05f);  // chased, dashed or evaded
         if (*k.shot) {
-            EXPECT_GT(named(k.shot), 0);
+            EXPECT_TRUE(shotSeen);
         }
 
         // The hurt animation follows the hit window (a boss mid-roll would shrug the hits off).
