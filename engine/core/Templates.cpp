@@ -135,7 +135,7 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
         const json& base = world_.templates().load(path);
         o = &buildOne(base, parent, where);
     } else {
-        o = &world_.create(nameIn(d) == "?" ? std::string("Object") : nameIn(d), parent);
+        o = &world_.create("Object", parent);  // named below
     }
     SceneObject& obj = *o;
     auto text = [&](const char* key) -> const json* {
