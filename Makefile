@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test build-release build-debug bench clean
+.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -19,6 +19,18 @@ play: build-release
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+
+# Every room and template loaded without playing; the problems, one a line, fail it.
+check-content: build-debug
+	./build/debug/game --check-content
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the first report fails it.
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
 
 bench: build-release
 	./build/release/benchmarks

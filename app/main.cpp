@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/EngineComponents.h"
+#include "engine/platform/CheckContent.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runner.h"
 #include "game/CollisionLayers.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     }
     engine::registerEngineComponents();
     game::registerGameComponents();
+    if (parsed.options.checkContent) {
+        const auto root = parsed.options.contentDir.empty() ? engine::defaultContentRoot() : parsed.options.contentDir;
+        return engine::runContentCheck(root);
+    }
 
     // The first room holds the persistent objects (player, camera, canvas...), placed from
     // templates; they survive every later room load.

@@ -825,16 +825,24 @@ def healthbar_sheet():
 # ==========================================================================
 # Enemies
 # ==========================================================================
-def enemy_rows(move, corpse, hurt_src=None):
-    """Standard enemy layout: row 0 move (4), row 1 hurt (2), row 2 corpse."""
+def enemy_rows(move, corpse, idle, hurt_src=None):
+    """Standard enemy layout: row 0 move (4), row 1 hurt (2), row 2 corpse,
+    row 3 idle (4).  Idle came after the first three rows were in use, so it
+    sits last to keep their frame numbers."""
     h = hurt_src or move[0]
-    return [move, [flash(h, "WH", "Y2", "Y1"), flash(h, "R2", "R1", "R0")], [corpse]]
+    return [move, [flash(h, "WH", "Y2", "Y1"), flash(h, "R2", "R1", "R0")], [corpse], idle]
 
 
-def slime_frame(i, size=16, boss=False):
+SLIME_MOVE_SQUASH = [(1.0, 1.0), (1.12, 0.86), (1.0, 1.0), (0.88, 1.14)]
+SLIME_IDLE_SQUASH = [(1.0, 1.0), (1.04, 0.96), (1.07, 0.93), (1.04, 0.96)]
+
+
+def slime_frame(i, size=16, boss=False, idle=False):
+    """Slime body; idle is a slow breath with a blink on frame 2."""
     c = Canvas(size, size)
     k = size / 16.0
-    sq = [(1.0, 1.0), (1.12, 0.86), (1.0, 1.0), (0.88, 1.14)][i]
+    sq = (SLIME_IDLE_SQUASH if idle else SLIME_MOVE_SQUASH)[i]
+    blink = idle and i == 2
     rx, ry = 5.6 * k * sq[0], 4.6 * k * sq[1]
     base_y = size - 2.5 * k
     cy = base_y - ry
@@ -851,6 +859,8 @@ def slime_frame(i, size=16, boss=False):
         for ex in (int(size / 2 - 4), int(size / 2 + 2)):
             c.rect(ex, ey, 3, 3, "WH")
             c.rect(ex + 1, ey + 1, 2, 2, "R1")
+            if blink:
+                c.rect(ex, ey, 3, 2, "N0")
             c.line(ex - 1, ey - 2, ex + 2, ey - 1, "K") if ex < size / 2 else c.line(ex, ey - 1, ex + 3, ey - 2, "K")
         c.hline(int(size / 2 - 2), int(size / 2 + 2), ey + 5, "K")
         c.set(int(size / 2 - 1), ey + 6, "WH")
@@ -858,7 +868,7 @@ def slime_frame(i, size=16, boss=False):
     else:
         for ex in (6, 9):
             c.rect(ex, ey, 1, 2, "K")
-            c.set(ex, ey, "WH")
+            c.set(ex, ey, "N0" if blink else "WH")
     # specular highlight
     c.set(int(size / 2 - rx * 0.5), int(cy - ry * 0.55), "WH")
     c.set(int(size / 2 - rx * 0.5) + 1, int(cy - ry * 0.55), "N2")
@@ -897,18 +907,21 @@ def slime_corpse(size=16, boss=False):
 
 def enemy1_sheet():
     move = [slime_frame(i) for i in range(4)]
-    return sheet(enemy_rows(move, slime_corpse()), 16, 16)
+    idle = [slime_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, slime_corpse(), idle), 16, 16)
 
 
 def miniboss_sheet():
     move = [slime_frame(i, 24, boss=True) for i in range(4)]
-    return sheet(enemy_rows(move, slime_corpse(24, boss=True)), 24, 24)
+    idle = [slime_frame(i, 24, boss=True, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, slime_corpse(24, boss=True), idle), 24, 24)
 
 
-def bat_frame(i, dead=False):
+def bat_frame(i, dead=False, idle=False):
+    """Bat; idle hovers in place with short, slow wing beats."""
     c = Canvas(16, 16)
-    cy = 7 + [0, -1, 0, 1][i] if not dead else 11
-    wing = [-3, -1, 1, 2][i] if not dead else 0   # wing tip height offset
+    cy = 7 + ([0, 0, 1, 1] if idle else [0, -1, 0, 1])[i] if not dead else 11
+    wing = ([0, 1, 1, 0] if idle else [-3, -1, 1, 2])[i] if not dead else 0   # wing tip height offset
     wing_pts_r = [(9, cy - 1), (14, cy - 2 + wing), (15, cy + 1 + wing // 2), (13, cy + 1), (11, cy + 2)]
     if dead:
         wing_pts_r = [(9, cy), (13, cy + 1), (12, cy + 3), (9, cy + 2)]
@@ -938,10 +951,12 @@ def bat_frame(i, dead=False):
 
 def enemy2_sheet():
     move = [bat_frame(i) for i in range(4)]
-    return sheet(enemy_rows(move, bat_frame(0, dead=True)), 16, 16)
+    idle = [bat_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, bat_frame(0, dead=True), idle), 16, 16)
 
 
-def spitter_frame(i, dead=False):
+def spitter_frame(i, dead=False, idle=False):
+    """Spitter; idle keeps the mouth shut and the bulb breathes, blinking on frame 3."""
     c = Canvas(16, 16)
     # stone base
     c.shaded_poly([(3, 11), (13, 11), (14, 15), (2, 15)], ["Y0", "Y0", "Y1"])
@@ -950,32 +965,35 @@ def spitter_frame(i, dead=False):
         c.sphere(8, 11, 5, 2.4, ["R0", "R0", "R1"])
         c.set(6, 10, "K"); c.set(10, 11, "K")
         return outline(c)
-    open_ = [0, 1, 2, 1][i]
-    pulse = [0, 0.3, 0.6, 0.3][i]
+    open_ = 0 if idle else [0, 1, 2, 1][i]
+    pulse = ([0, 0.15, 0.3, 0.15] if idle else [0, 0.3, 0.6, 0.3])[i]
     c.sphere(8, 7.5, 5.2 + pulse * 0.4, 4.8, ["R0", "R1", "R1", "R2"])
     # leafy petals at the sides
     c.shaded_poly([(2, 6), (4, 8), (3, 11), (1, 10)], ["N0", "N1"], dither=False)
     c.shaded_poly([(14, 6), (12, 8), (13, 11), (15, 10)], ["N0", "N1"], dither=False)
     # mouth
-    mh = [1, 2, 3, 2][i]
+    mh = 1 if idle else [1, 2, 3, 2][i]
     c.rect(6, 6, 5, mh, "K")
     if open_:
         c.rect(7, 6 + mh // 2, 3, 1, "N2")
         c.set(8, 6 + mh // 2, "WH") if open_ == 2 else None
     c.hline(6, 10, 5, "R0")
     # eyes on top
-    c.set(6, 4, "G2")
-    c.set(10, 4, "G2")
+    eye = "R0" if idle and i == 3 else "G2"
+    c.set(6, 4, eye)
+    c.set(10, 4, eye)
     c.set(8, 4 - (1 if open_ == 2 else 0), "R2")
     return outline(c)
 
 
 def enemy3_sheet():
     move = [spitter_frame(i) for i in range(4)]
-    return sheet(enemy_rows(move, spitter_frame(0, dead=True)), 16, 16)
+    idle = [spitter_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, spitter_frame(0, dead=True), idle), 16, 16)
 
 
-def golem_frame(i, dead=False):
+def golem_frame(i, dead=False, idle=False):
+    """Rock golem; idle stands with both feet down, only the body settles."""
     c = Canvas(24, 24)
     stone = ["C1", "C2", "C3", "C4"]
     if dead:
@@ -984,8 +1002,8 @@ def golem_frame(i, dead=False):
         c.set(10, 16, "G0")
         c.set(12, 16, "G0")
         return outline(c)
-    bob = [0, 1, 0, 1][i]
-    step = [0, 1, 0, -1][i]
+    bob = ([0, 0, 1, 1] if idle else [0, 1, 0, 1])[i]
+    step = 0 if idle else [0, 1, 0, -1][i]
     # legs
     c.sphere(8.5 - step, 20.5, 2.6, 2.3, stone)
     c.sphere(15.5 + step, 20.5, 2.6, 2.3, stone)
@@ -994,7 +1012,7 @@ def golem_frame(i, dead=False):
     # head boulder
     c.sphere(12, 6 + bob, 4.2, 3.4, stone)
     # arms
-    arm = [0, -1, 0, 1][i]
+    arm = 0 if idle else [0, -1, 0, 1][i]
     c.sphere(4, 13 + bob + arm, 2.8, 3.6, stone)
     c.sphere(20, 13 + bob - arm, 2.8, 3.6, stone, bias=-0.1)
     # moss
@@ -1018,12 +1036,14 @@ def golem_frame(i, dead=False):
 
 def golem_sheet():
     move = [golem_frame(i) for i in range(4)]
-    return sheet(enemy_rows(move, golem_frame(0, dead=True)), 24, 24)
+    idle = [golem_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, golem_frame(0, dead=True), idle), 24, 24)
 
 
-def collector_frame(i, dead=False):
+def collector_frame(i, dead=False, idle=False):
+    """Collector; idle drifts slowly with the iris narrowed."""
     c = Canvas(20, 20)
-    bob = [0, -1, 0, 1][i] if not dead else 0
+    bob = ([0, 0, -1, -1] if idle else [0, -1, 0, 1])[i] if not dead else 0
     cy = 9 + bob
     if dead:
         c.sphere(10, 15, 6, 3, ["P0", "P0", "P1"])
@@ -1044,7 +1064,7 @@ def collector_frame(i, dead=False):
         if c.get(x, cy + 3):
             c.set(x, cy + 3, "C1")
     # big eye with yellow iris (the attract core)
-    pulse = [0, 1, 1, 0][i]
+    pulse = -1 if idle else [0, 1, 1, 0][i]
     c.circle(10, cy - 0.5, 3.4, "WH")
     c.circle(10, cy - 0.5, 2.2 + pulse * 0.5, "G1")
     c.circle(10, cy - 0.5, 1.2, "K")
@@ -1059,7 +1079,8 @@ def collector_frame(i, dead=False):
 
 def collector_sheet():
     move = [collector_frame(i) for i in range(4)]
-    return sheet(enemy_rows(move, collector_frame(0, dead=True)), 20, 20)
+    idle = [collector_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, collector_frame(0, dead=True), idle), 20, 20)
 
 
 def luminary_frame(mode, i):
@@ -1608,6 +1629,9 @@ TILE_DEFS = [
     ("wall_outer_nw", "wall", True), ("wall_outer_ne", "wall", True), ("wall_outer_sw", "wall", True),
     ("wall_outer_se", "wall", True), ("wall_inner_nw", "wall", True), ("wall_inner_ne", "wall", True),
     ("wall_inner_sw", "wall", True), ("wall_inner_se", "wall", True),
+    ("opening_s", "door", False), ("opening_e", "door", False), ("opening_w", "door", False),
+    ("water_edge_n", "water", True), ("floor_bones", "floor", False), ("floor_puddle", "floor", False),
+    ("floor_shadow_w", "floor", False), ("floor_shadow_nw", "floor", False),
 ]
 
 
@@ -1707,14 +1731,26 @@ def tile_floor_moss():
     return c
 
 
-def tile_floor_shadow():
-    c = floor_tile(1)
+def tint(c, colour, amount):
+    """Mix every pixel of a tile towards colour by amount(x, y) (0 keeps it)."""
     for y in range(16):
         for x in range(16):
-            p = c.get(x, y)
-            t = 0.55 if y < 5 else 0.35 if y < 11 else 0.2
-            c.set(x, y, mix(p, "C0", t))
+            t = amount(x, y)
+            if t > 0:
+                c.set(x, y, mix(c.get(x, y), colour, t))
     return c
+
+
+def shade_under_north_wall(y):
+    return 0.55 if y < 5 else 0.35 if y < 11 else 0.2
+
+
+def shade_beside_west_wall(x):
+    return 0.5 if x < 4 else 0.3 if x < 9 else 0.12
+
+
+def tile_floor_shadow():
+    return tint(floor_tile(1), "C0", lambda x, y: shade_under_north_wall(y))
 
 
 def tile_floor_rune():
@@ -1801,11 +1837,7 @@ def tile_wall_face_crystal():
 def tile_wall_face_torch():
     c = tile_wall_face(303)
     # warm light wash
-    for y in range(16):
-        for x in range(16):
-            d = math.hypot(x - 8, y - 4)
-            if d < 8:
-                c.set(x, y, mix(c.get(x, y), "G1", 0.35 * (1 - d / 8)))
+    tint(c, "G1", lambda x, y: 0.35 * (1 - math.hypot(x - 8, y - 4) / 8))
     # iron bracket and wooden handle
     c.rect(7, 9, 3, 1, "Y0")
     c.rect(7, 6, 2, 4, "W0")
@@ -1976,6 +2008,7 @@ def tileset():
         "wall_inner_sw": lambda: wall_with_rims(corners=("sw",)),
         "wall_inner_se": lambda: wall_with_rims(corners=("se",)),
     }
+    makers.update(EXTRA_TILE_MAKERS)
     tiles = [makers[name]() for (name, _, _) in TILE_DEFS]
     cols = 8
     rows = [tiles[i:i + cols] for i in range(0, len(tiles), cols)]
@@ -2012,6 +2045,588 @@ def tileset_json(img):
 
 
 # ==========================================================================
+# Key holder, boss moves and attack effects
+# ==========================================================================
+def stack(top, rows):
+    """Append new rows under an existing sheet, so its frames keep their numbers."""
+    assert top.w == rows.w
+    out = Canvas(top.w, top.h + rows.h)
+    out.blit(top, 0, 0, alpha_blend=False)
+    out.blit(rows, 0, top.h, alpha_blend=False)
+    return out
+
+
+def keyholder_frame(i, dead=False, idle=False):
+    """A squat horned beetle with a gold key strapped upright on its back,
+    so the player can tell which enemy opens the lock."""
+    c = Canvas(16, 16)
+    shell = ["W0", "W0", "W1", "W2"]
+    if dead:
+        # on its back, legs in the air; the key has gone with its carrier
+        c.sphere(8, 11.5, 5.4, 3.2, ["W0", "W1", "W1", "W2"])
+        for n, lx in enumerate((4, 7, 9, 12)):
+            c.vline(lx, 6 + n % 2, 8, "K")
+        c.hline(6, 10, 12, "W0")
+        c.set(5, 11, "K"); c.set(11, 11, "K")
+        return outline(c)
+    bob = ([0, 0, 1, 1] if idle else [0, 1, 0, 1])[i]
+    step = 0 if idle else [1, 0, -1, 0][i]
+    # six legs, alternating pairs on the move
+    for n, (lx, side) in enumerate(((3, -1), (4, -1), (5, -1), (11, 1), (12, 1), (13, 1))):
+        lifted = (step if n % 2 == 0 else -step) > 0
+        c.line(lx, 11 + bob, lx + side, 14 - (1 if lifted else 0), "K")
+    # the key: ring above the shell, shaft down into the strap
+    c.circle(8, 2.8 + bob, 2.2, "G1")
+    c.set(8, 2.8 + bob, None)
+    c.set(7, 1 + bob, "G2")
+    c.vline(8, 5 + bob, 8 + bob, "G1")
+    c.set(9, 6 + bob, "G0")
+    c.set(9, 7 + bob, "G1")
+    # shell and head
+    c.sphere(8, 10.5 + bob, 5.6, 3.8, shell)
+    c.vline(8, 8 + bob, 13 + bob, "W0")          # wing-case seam
+    c.hline(4, 12, 9 + bob, "G0")                # leather strap holding the key
+    c.set(8, 9 + bob, "G1")
+    c.sphere(8, 13 + bob, 3.0, 1.8, ["K", "W0", "W1"], dither=False)
+    # horns and eyes on the head, looking at the viewer
+    c.set(5, 12 + bob, "Y2"); c.set(11, 12 + bob, "Y2")
+    c.set(4, 11 + bob, "Y1"); c.set(12, 11 + bob, "Y1")
+    eye = "W0" if idle and i == 2 else "G2"
+    c.set(7, 13 + bob, eye); c.set(9, 13 + bob, eye)
+    c = outline(c)
+    c.set(8, 2.8 + bob, None)
+    return c
+
+
+def keyholder_sheet():
+    move = [keyholder_frame(i) for i in range(4)]
+    idle = [keyholder_frame(i, idle=True) for i in range(4)]
+    return sheet(enemy_rows(move, keyholder_frame(0, dead=True), idle), 16, 16)
+
+
+def luminary_run_frame(i):
+    """The boss gliding sideways (drawn moving right): leaning into the
+    move, with fading after-images trailing left."""
+    body = luminary_frame("idle", i)
+    lean = transform(body, -8, cx=24, cy=30, dy=[0, -1, -1, 0][i])
+    c = Canvas(48, 48)
+    for n, (dx, a) in enumerate(((-6, 60), (-3, 110))):
+        ghost = shift(lean, dx, 0)
+        for y in range(48):
+            for x in range(48):
+                p = ghost.px[y][x]
+                if p is not None and p[3] > 0:
+                    c.set(x, y, "P1", min(a, p[3]))
+    c.blit(lean, 0, 0)
+    return c
+
+
+def luminary_roll_frame(i):
+    """The boss curled into a spinning ball of robe round its core
+    (clockwise, 90 degrees a frame seen through the crystals)."""
+    c = Canvas(48, 48)
+    cx, cy = 24, 26
+    c.sphere(cx, cy, 12, 12, ["P0", "P0", "P1", "P1"])
+    ang = math.radians(90 * i)
+    # robe folds swirling round the ball
+    for n in range(3):
+        a0 = ang + n * TAU_ART / 3
+        for t in range(10):
+            r = 11 - t * 0.7
+            a = a0 + t * 0.22
+            c.set(cx + math.cos(a) * r, cy + math.sin(a) * r, "P0")
+    core = (cx + math.cos(ang) * 3, cy + math.sin(ang) * 3)
+    c.sphere(core[0], core[1], 3.4, 3.4, ["G1", "G2", "WH", "WH"], dither=False)
+    for n in range(4):
+        a = ang + math.radians(45 + n * 90)
+        sx, sy = cx + math.cos(a) * 15, cy + math.sin(a) * 15
+        s = 2.4
+        c.shaded_poly([(sx, sy - s * 1.5), (sx + s, sy), (sx, sy + s * 1.3), (sx - s, sy)],
+                      ["B0", "B1", "B2", "WH"], dither=False)
+    c = outline(c)
+    c = glow(c, "G2", 3.0, 120, only_from=["G2", "WH"])
+    c = glow(c, "B2", 2.0, 90, only_from=["B2"])
+    # motion arcs outside the ball
+    for a in range(0, 360, 10):
+        if (a // 30 + i) % 3 == 0:
+            r = math.radians(a)
+            c.blend(cx + math.cos(r) * 14, cy + math.sin(r) * 14, "Y2", 110)
+    return c
+
+
+TAU_ART = 2 * math.pi
+
+
+def luminary_sheet_full():
+    """The boss sheet: the first four rows as they always were, then run
+    (row 4) and roll (row 5)."""
+    run = [luminary_run_frame(i) for i in range(4)]
+    roll = [luminary_roll_frame(i) for i in range(4)]
+    return stack(luminary_sheet(), sheet([run, roll], 48, 48, 4))
+
+
+def luminary_attack_sheet():
+    """The boss's attack area: a gold shockwave ring bursting outwards and
+    fading (5 frames, once).  The ring reaches the cell edge on the last
+    frame, so scale the sprite to the area's size."""
+    frames = []
+    for f in range(5):
+        c = Canvas(48, 48)
+        r = 6 + f * 4.4
+        th = [4.0, 3.6, 3.0, 2.2, 1.5][f]
+        fade = [1.0, 0.9, 0.75, 0.55, 0.35][f]
+        for y in range(48):
+            for x in range(48):
+                d = math.hypot(x + 0.5 - 24, y + 0.5 - 24)
+                if d <= r - th:
+                    # translucent heat inside the ring
+                    a = int(70 * fade * (d / max(1.0, r - th)))
+                    if a > 8:
+                        c.set(x, y, "G1", a)
+                elif d <= r:
+                    t = (d - (r - th)) / th
+                    colour = "WH" if t > 0.65 else "G2" if t > 0.3 else "G1"
+                    c.set(x, y, colour, int(255 * fade))
+        # sparks flung off the ring
+        for n in range(8):
+            a = math.radians(n * 45 + 22.5 + f * 9)
+            d = r + 2
+            c.set(24 + math.cos(a) * d, 24 + math.sin(a) * d, "WH", int(220 * fade))
+        frames.append(c)
+    return sheet([frames], 48, 48)
+
+
+def laser_warning_frame(f):
+    """A thin translucent red dash line where the beam will be; the dashes
+    crawl 2 px a frame and tile seamlessly along x like the beam."""
+    c = Canvas(8, 8)
+    for x in range(8):
+        on = (x + 2 * f) % 8 < 5
+        c.set(x, 4, "R2", 170 if on else 60)
+        if on:
+            c.set(x, 3, "R1", 40)
+    return c
+
+
+def laser_sheet_full():
+    return stack(laser_sheet(), sheet([[laser_warning_frame(f) for f in range(4)]], 8, 8))
+
+
+def spray_shot_frame(f):
+    """The spitter's spray pellet: a red-hot seed with an ember trail, aimed right."""
+    c = Canvas(8, 8)
+    c.sphere(4.6, 4, 1.9, 1.7, ["R0", "R1", "R2"], dither=False)
+    c.set(4, 3, "G2")
+    c = outline(c)
+    c.set(1, 4, "R1", 150 if f == 0 else 90)
+    c.set(0, 4 if f == 0 else 3, "G1", 90)
+    return c
+
+
+def projectiles_sheet_full():
+    return stack(projectiles_sheet(), sheet([[spray_shot_frame(f) for f in range(2)]], 8, 8))
+
+
+def smoke_frame(f, ramp, seed):
+    """One puff: a few soft blobs that swell, thin and fade."""
+    c = Canvas(16, 16)
+    rng = random.Random(seed)
+    blobs = [(rng.uniform(-2.5, 2.5), rng.uniform(-2.5, 2.5), rng.uniform(2.0, 3.2)) for _ in range(4)]
+    grow = 0.7 + f * 0.35
+    alpha = [230, 200, 160, 110, 60][f]
+    rise = -f * 0.8
+    for (bx, by, br) in blobs:
+        r = br * grow
+        for y in range(16):
+            for x in range(16):
+                dx, dy = x + 0.5 - (8 + bx * grow), y + 0.5 - (8 + by * grow + rise)
+                d = math.hypot(dx, dy)
+                if d > r:
+                    continue
+                lit = -dx / r * 0.5 - dy / r * 0.6
+                shade = ramp[2] if lit > 0.35 else ramp[1] if lit > -0.3 else ramp[0]
+                a = int(alpha * (1.0 if d < r - 1 else 0.6))
+                p = c.get(x, y)
+                if p is None or p[3] < a:
+                    c.set(x, y, shade, a)
+    return c
+
+
+def smoke_sheet():
+    """Row 0: grey dust puff; row 1: purple magic smoke (5 frames, once)."""
+    grey = [smoke_frame(f, ["Y0", "Y1", "Y2"], 810) for f in range(5)]
+    magic = [smoke_frame(f, ["P0", "P1", "Y2"], 811) for f in range(5)]
+    return sheet([grey, magic], 16, 16)
+
+
+def radial_field_frame(f, attract):
+    """Round force field: rings and arrowheads flowing inwards (attract,
+    gold) or outwards (repel, red).  Translucent, no outline."""
+    c = Canvas(48, 48)
+    tone, bright = ("G1", "G2") if attract else ("R1", "R2")
+    for y in range(48):
+        for x in range(48):
+            d = math.hypot(x + 0.5 - 24, y + 0.5 - 24)
+            if d > 23:
+                continue
+            c.set(x, y, tone, 28 + int(20 * d / 23))
+            if d > 22:
+                c.set(x, y, bright, 150)
+    # 3 rings 7 px apart that move 1.75 px a frame: 4 frames make one step
+    phase = f * 1.75 if not attract else -f * 1.75
+    for k in range(4):
+        r = (4 + k * 7 + phase) % 28
+        if r < 3 or r > 21:
+            continue
+        for a in range(0, 360, 2):
+            ang = math.radians(a)
+            c.set(24 + math.cos(ang) * r, 24 + math.sin(ang) * r, bright, 90 + int(80 * (1 - r / 22)))
+    # four arrowheads on the diagonals showing the push direction
+    for n in range(4):
+        ang = math.radians(45 + n * 90)
+        ux, uy = math.cos(ang), math.sin(ang)
+        px, py = -uy, ux
+        base = 15 + (f if not attract else -f)
+        tip = base + (-5 if attract else 5)
+        pts = [(24 + ux * tip, 24 + uy * tip),
+               (24 + ux * base + px * 4, 24 + uy * base + py * 4),
+               (24 + ux * base - px * 4, 24 + uy * base - py * 4)]
+        c.fill(lambda qx, qy, pts=pts: in_poly(pts, qx, qy), lambda x, y: col("WH", 200))
+    return c
+
+
+def radial_field_sheet():
+    attract = [radial_field_frame(f, True) for f in range(4)]
+    repel = [radial_field_frame(f, False) for f in range(4)]
+    return sheet([attract, repel], 48, 48)
+
+
+def orb_sheet():
+    """The loose attract orb the sword knocks about: a gold glass ball with
+    a turning glint (2 frames, loop)."""
+    frames = []
+    for f in range(2):
+        c = Canvas(16, 16)
+        c.sphere(8, 8, 5.5, 5.5, ["G0", "G1", "G1", "G2"])
+        c.circle(8, 8, 2.0, "WH" if f == 0 else "G2")
+        c.circle(8, 8, 1.0, "G1")
+        c = outline(c)
+        gx, gy = [(5, 5), (10, 5)][f]
+        c.set(gx, gy, "WH")
+        c = glow(c, "G2", 2.0, 80, only_from=["G2", "WH"])
+        frames.append(c)
+    return sheet([frames], 16, 16)
+
+
+def shadow_sheet():
+    """Soft ground shadows that stay upright under their owner:
+    0 small, 1 medium, 2 large.  Partial alpha, no outline."""
+    frames = []
+    for (rx, ry) in ((4.5, 2.0), (8.0, 3.2), (14.0, 6.0)):
+        c = Canvas(32, 16)
+        for y in range(16):
+            for x in range(32):
+                d = ((x + 0.5 - 16) / rx) ** 2 + ((y + 0.5 - 8) / ry) ** 2
+                if d <= 1.0:
+                    c.set(x, y, "K", 120 if d < 0.55 else 80)
+        frames.append(c)
+    return sheet([frames], 32, 16)
+
+
+def scenery_pillar():
+    c = Canvas(32, 48)
+    c.shaded_poly([(10, 8), (22, 8), (23, 46), (9, 46)], ["C1", "C2", "C3", "C4"], bias=0.05)
+    for y in range(12, 46, 6):
+        c.hline(10, 22, y, "C1")
+    c.shaded_poly([(6, 2), (26, 2), (24, 9), (8, 9)], ["C2", "C3", "C4", "Y1"])
+    c.hline(7, 24, 2, "Y1")
+    c.shaded_poly([(7, 44), (25, 44), (26, 47), (6, 47)], ["C1", "C2", "C3"])
+    for (x, y) in ((12, 18), (19, 27), (14, 36)):
+        c.set(x, y, "C0"); c.set(x + 1, y + 1, "C0")
+    for y in range(3, 8):
+        c.set(22 + (y % 2), y, "N1")
+    return outline(c)
+
+
+def scenery_mushroom():
+    c = Canvas(32, 48)
+    c.sphere(16, 14, 14, 9, ["P0", "P0", "P1", "P1"])
+    c.rect(0, 18, 32, 6, None)      # flat underside of the cap
+    c.hline(3, 28, 17, "P0")
+    c.shaded_poly([(13, 18), (19, 18), (20, 47), (12, 47)], ["Y0", "Y1", "Y2"], bias=0.05)
+    c.hline(13, 18, 18, "Y0")       # the cap's shadow on the stem
+    for (x, y, r) in ((9, 9, 1.6), (19, 7, 2.0), (24, 12, 1.3), (14, 13, 1.2)):
+        c.circle(x, y, r, "B2")
+    c = outline(c)
+    c = glow(c, "B2", 2.0, 100, only_from=["B2"])
+    return c
+
+
+def scenery_crystals():
+    c = Canvas(32, 48)
+    for (x, top, w, ramp) in ((9, 14, 5, ["B0", "B1", "B2"]), (16, 4, 7, ["B0", "B1", "B2", "WH"]),
+                              (23, 18, 5, ["B0", "B1", "B2"])):
+        c.shaded_poly([(x - w / 2, 46), (x - w / 2, top + 4), (x, top), (x + w / 2, top + 4), (x + w / 2, 46)],
+                      ramp, dither=False)
+    c.shaded_poly([(4, 42), (28, 42), (29, 47), (3, 47)], ["C1", "C2", "C3"])
+    c = outline(c)
+    c = glow(c, "B2", 2.5, 90, only_from=["WH"])
+    return c
+
+
+def scenery_sheet():
+    """Tall pieces the player can walk behind (the game fades them while
+    the player is there): 0 stone pillar, 1 glowing mushroom tree,
+    2 crystal spires.  The base is the bottom 4 px of the cell."""
+    return sheet([[scenery_pillar(), scenery_mushroom(), scenery_crystals()]], 32, 48)
+
+
+# --------------------------------------------------------------------------
+# More UI: dropdown, covers and control hints
+# --------------------------------------------------------------------------
+SMALL_FONT = {  # 3x5 capitals for key labels
+    "W": ["1.1", "1.1", "111", "111", "1.1"], "A": [".1.", "1.1", "111", "1.1", "1.1"],
+    "S": ["111", "1..", "111", "..1", "111"], "D": ["11.", "1.1", "1.1", "1.1", "11."],
+    "J": ["..1", "..1", "..1", "1.1", ".1."], "K": ["1.1", "11.", "1..", "11.", "1.1"],
+    "P": ["111", "1.1", "111", "1..", "1.."], "C": ["111", "1..", "1..", "1..", "111"],
+    "E": ["111", "1..", "11.", "1..", "111"],
+}
+
+
+def small_text(c, x, y, text, colour):
+    for n, ch in enumerate(text):
+        for j, row in enumerate(SMALL_FONT[ch]):
+            for i, v in enumerate(row):
+                if v == "1":
+                    c.set(x + n * 4 + i, y + j, colour)
+
+
+def arrow_down(c, cx, cy, colour, up=False):
+    for j in range(3):
+        y = cy + (j if not up else -j)
+        c.hline(cx - 2 + j, cx + 2 - j, y, colour)
+
+
+def ui_dropdown_sheet():
+    """Row 0, the closed box: 0 normal, 1 highlighted, 2 open (arrow up).
+    Row 1, list entries: 0 normal, 1 highlighted, 2 the chosen one (gem).
+    Leave x 4..79 for the label; the arrow sits in x 82..93."""
+    rows = []
+    box = []
+    for state in ("normal", "highlight", "open"):
+        c = Canvas(96, 16)
+        if state == "highlight":
+            stone_box(c, 0, 0, 96, 16, "C3", "C4", "C2", rim="G1")
+        else:
+            stone_box(c, 0, 0, 96, 16, "C2", "C3", "C1")
+        c.vline(81, 2, 13, "C1")
+        c.vline(82, 2, 13, "C3")
+        arrow_down(c, 88, 7, "G2" if state != "normal" else "Y2", up=state == "open")
+        box.append(c)
+    rows.append(box)
+    items = []
+    for state in ("normal", "highlight", "chosen"):
+        c = Canvas(96, 16)
+        c.rect(0, 0, 96, 16, "C0")
+        c.vline(0, 0, 15, "K")
+        c.vline(95, 0, 15, "K")
+        c.hline(1, 94, 15, "C1")
+        if state == "highlight":
+            c.rect(2, 1, 92, 13, "C2")
+            c.hline(2, 93, 1, "G1")
+            c.hline(2, 93, 13, "G0")
+        if state == "chosen":
+            c.sphere(88, 7.5, 2.5, 2.5, ["G0", "G1", "G2", "WH"], dither=False)
+        items.append(c)
+    rows.append(items)
+    return sheet(rows, 96, 16)
+
+
+def ui_blackout():
+    c = Canvas(4, 4)
+    c.rect(0, 0, 4, 4, "K")
+    return c
+
+
+def ui_transition():
+    """The room-change cover, 320x180 (half the 640x360 canvas: draw it at
+    2x): deep cave rock darkening to black at the edges, opaque."""
+    w, h = 320, 180
+    c = Canvas(w, h)
+    rng = random.Random(900)
+    specks = {(rng.randrange(w), rng.randrange(h)) for _ in range(900)}
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x + 0.5 - w / 2) / (w / 2), (y + 0.5 - h / 2) / (h / 2)
+            v = 1.0 - clamp(math.hypot(dx, dy) / 1.35)
+            v += 0.06 * math.sin(x * 0.11 + y * 0.07) * math.sin(y * 0.13 - x * 0.05)
+            base = ramp_pick(["K", "K", "C0", "C1"], v * 0.8, x, y)
+            if (x, y) in specks and v > 0.35:
+                base = "C2"
+            c.set(x, y, base)
+    return c
+
+
+def key_cap(c, x, y, w, label):
+    stone_box(c, x, y, w, 11, "C2", "C4", "C1")
+    c.hline(x + 1, x + w - 2, y + 9, "C0")
+    small_text(c, x + (w - (len(label) * 4 - 1)) // 2, y + 2, label, "Y2")
+
+
+def hint_sword(c, x, y):
+    ic = Canvas(c.w, c.h)
+    for t in range(7):
+        ic.set(x + 3 + t, y + 8 - t, "Y2")
+    ic.set(x + 10, y + 1, "WH")
+    ic.line(x + 1, y + 6, x + 5, y + 10, "G1")
+    ic.line(x, y + 11, x + 2, y + 9, "W1")
+    c.blit(outline(ic), 0, 0)
+
+
+def hint_roll_arrow(c, x, y):
+    ic = Canvas(c.w, c.h)
+    for a in range(40, 320, 6):
+        ang = math.radians(a)
+        ic.set(x + 6 + math.cos(ang) * 4.5, y + 6 + math.sin(ang) * 4.5, "B2")
+    ic.poly([(x + 7, y + 7), (x + 12, y + 7), (x + 9.5, y + 11)], "B2")
+    c.blit(outline(ic), 0, 0)
+
+
+def hint_finger(c, x, y, tap=True):
+    """A pointing fingertip (from below) with tap ripples."""
+    ic = Canvas(c.w, c.h)
+    ic.rect(x, y, 4, 9, "S1")
+    ic.vline(x + 3, y + 1, y + 8, "S0")
+    ic.rect(x + 1, y, 2, 2, "Y2")         # nail
+    ic.rect(x - 1, y + 5, 6, 4, "S1")
+    c.blit(outline(ic), 0, 0)
+    if tap:
+        for a in range(200, 341, 12):
+            ang = math.radians(a)
+            c.set(x + 2 + math.cos(ang) * 5, y + 1 + math.sin(ang) * 5, "WH", 200)
+
+
+def hint_frame(device, action):
+    c = Canvas(64, 32)
+    if device == "keyboard":
+        if action == "move":
+            key_cap(c, 26, 3, 12, "W")
+            for n, k in enumerate("ASD"):
+                key_cap(c, 13 + n * 13, 16, 12, k)
+            for (ax, ay, d) in ((7, 21, "l"), (56, 21, "r")):
+                c.poly([(ax + (3 if d == "r" else -3), ay), (ax, ay - 3), (ax, ay + 3)], "Y1")
+        elif action == "attack":
+            key_cap(c, 10, 10, 14, "J")
+            hint_sword(c, 36, 8)
+        else:
+            key_cap(c, 4, 10, 12, "K")
+            c.set(19, 15, "Y1"); c.set(20, 14, "Y1")  # "or"
+            key_cap(c, 23, 10, 24, "SPACE")
+            hint_roll_arrow(c, 50, 9)
+    else:
+        if action == "move":
+            c.circle(24, 15, 12, "C0")
+            for a in range(0, 360, 3):
+                ang = math.radians(a)
+                c.set(24 + math.cos(ang) * 12, 15 + math.sin(ang) * 12, "C3")
+            c.sphere(30, 13, 5, 5, ["C1", "C2", "C3", "C4"])
+            c.circle(30, 13, 2, "B1")
+            c.poly([(43, 13), (39, 10), (39, 16)], "Y1")
+            hint_finger(c, 29, 16, tap=False)
+        else:
+            small = round_button(32, lambda cc: None)
+            icon = hint_sword if action == "attack" else hint_roll_arrow
+            c.blit(small, 8, 0)
+            icon(c, 18, 10)
+            hint_finger(c, 40, 18)
+    return c
+
+
+def ui_hints_sheet():
+    """Control hints, cell 64x32.  Row 0 keyboard, row 1 touch; columns:
+    0 move, 1 attack, 2 roll."""
+    rows = [[hint_frame(dev, act) for act in ("move", "attack", "roll")] for dev in ("keyboard", "touch")]
+    return sheet(rows, 64, 32)
+
+
+# --------------------------------------------------------------------------
+# More tiles: openings on the other walls, water bank, decoration, shadows
+# --------------------------------------------------------------------------
+def tile_opening(side):
+    """A gap in the south, east or west wall: floor running into the dark,
+    with the wall's lit rim on both cheeks."""
+    c = floor_tile(0)
+    c.wrap = False
+    for y in range(16):
+        for x in range(16):
+            t = {"s": y / 15.0, "e": x / 15.0, "w": 1 - x / 15.0}[side]
+            if t > 0.35:
+                c.set(x, y, mix(c.get(x, y), "K", clamp((t - 0.35) / 0.55)))
+    if side == "s":
+        for x in (0, 15):
+            c.vline(x, 0, 15, "K")
+        c.vline(1, 0, 15, "C3")
+        c.vline(14, 0, 15, "C3")
+    else:
+        for y in (0, 15):
+            c.hline(0, 15, y, "K")
+        c.hline(0, 15, 1, "C3")
+        c.hline(0, 15, 14, "C3")
+    return c
+
+
+def tile_water_edge_n():
+    """Water with the floor's bank along its top edge (floor to the north)."""
+    c = tile_water()
+    c.wrap = False
+    c.hline(0, 15, 0, "F2")
+    c.hline(0, 15, 1, "F0")
+    c.hline(0, 15, 2, "K")
+    for x in range(0, 16, 3):
+        c.set(x, 3, "B2")
+    return c
+
+
+def tile_floor_bones():
+    c = floor_tile(1)
+    c.line(3, 10, 9, 7, "Y2")
+    c.line(3, 11, 9, 8, "Y1")
+    for (x, y) in ((2, 10), (2, 11), (10, 7), (10, 6)):
+        c.set(x, y, "Y2")
+    c.sphere(11.5, 11.5, 2.4, 2.0, ["Y1", "Y2", "WH"], dither=False)
+    c.set(11, 11, "K"); c.set(13, 11, "K"); c.set(12, 13, "F0")
+    return c
+
+
+def tile_floor_puddle():
+    c = floor_tile(2)
+    c.wrap = False
+    c.ellipse(8, 9, 5.5, 3.2, "B0")
+    c.ellipse(7.5, 8.5, 3.8, 2.0, "C2")
+    c.hline(5, 7, 8, "B2")
+    c.set(11, 10, "B1")
+    return c
+
+
+def tile_floor_shadow_w():
+    """Floor just east of a west wall: darker on its left."""
+    return tint(floor_tile(3), "C0", lambda x, y: shade_beside_west_wall(x))
+
+
+def tile_floor_shadow_nw():
+    """The floor corner under a north wall face and beside a west wall."""
+    return tint(floor_tile(1), "C0", lambda x, y: max(shade_under_north_wall(y), shade_beside_west_wall(x)))
+
+
+EXTRA_TILE_MAKERS = {
+    "opening_s": lambda: tile_opening("s"), "opening_e": lambda: tile_opening("e"),
+    "opening_w": lambda: tile_opening("w"), "water_edge_n": tile_water_edge_n,
+    "floor_bones": tile_floor_bones, "floor_puddle": tile_floor_puddle,
+    "floor_shadow_w": tile_floor_shadow_w, "floor_shadow_nw": tile_floor_shadow_nw,
+}
+
+
+# ==========================================================================
 # Main
 # ==========================================================================
 def build_all():
@@ -2033,9 +2648,9 @@ def build_all():
         "sprites/enemyrock.png": golem_sheet(),
         "sprites/collector.png": collector_sheet(),
         "sprites/miniboss.png": miniboss_sheet(),
-        "sprites/luminary.png": luminary_sheet(),
-        "sprites/projectiles.png": projectiles_sheet(),
-        "sprites/laser.png": laser_sheet(),
+        "sprites/luminary.png": luminary_sheet_full(),
+        "sprites/projectiles.png": projectiles_sheet_full(),
+        "sprites/laser.png": laser_sheet_full(),
         "sprites/spikeball.png": spikeball_sheet(),
         "sprites/forcefield.png": forcefield_sheet(),
         "sprites/key.png": key_sprite(),
@@ -2055,6 +2670,17 @@ def build_all():
         "sprites/ui_slider_knob.png": ui_slider_knob(),
         "sprites/ui_toggle.png": ui_toggle_sheet(),
         "sprites/white.png": white(),
+        "sprites/keyholder.png": keyholder_sheet(),
+        "sprites/luminary_attack.png": luminary_attack_sheet(),
+        "sprites/smoke.png": smoke_sheet(),
+        "sprites/forcefield_radial.png": radial_field_sheet(),
+        "sprites/orb.png": orb_sheet(),
+        "sprites/shadow.png": shadow_sheet(),
+        "sprites/scenery.png": scenery_sheet(),
+        "sprites/ui_dropdown.png": ui_dropdown_sheet(),
+        "sprites/ui_blackout.png": ui_blackout(),
+        "sprites/ui_transition.png": ui_transition(),
+        "sprites/ui_hints.png": ui_hints_sheet(),
         "tiles/cave.png": tileset(),
     }
     return out

@@ -404,6 +404,86 @@ def sfx_boss_roar():
     return finish(soft_clip(normalise(s, 1.0), 1.8))
 
 
+def sfx_enemy_dash():
+    """An enemy lunging: a short low swish with a rising grunt."""
+    dur = 0.24
+    swish = bandpass(noise(dur, 111), sweep(300, 1400, 0.7), q=1.4)
+    swish = shape(swish, lambda t: math.sin(math.pi * t) ** 1.2)
+    grunt_ = env(lowpass(osc("square", sweep(200, 320), 0.12, duty=0.4), 1600), 0.003, decay=0.04, sustain=0.0)
+    return finish(mix((swish, 1.0), (grunt_, 0.45)))
+
+
+def sfx_enemy_bump():
+    """A soft thud when an enemy runs into something: no click, little high end."""
+    thud = env(osc("sine", sweep(95, 48, 0.6), 0.14), 0.004, decay=0.035, sustain=0.0)
+    body = env(lowpass(noise(0.1, 112), 380), 0.003, decay=0.02, sustain=0.0)
+    return finish(mix((thud, 1.0), (body, 0.5)))
+
+
+def tinkles(dur, seed, count, lo=2200, hi=4200):
+    """Glassy pings scattered over the first half of a sound."""
+    rng = random.Random(seed)
+    parts = []
+    for _ in range(count):
+        f = rng.uniform(lo, hi)
+        ping = env(osc("sine", f, 0.12), 0.001, decay=0.03, sustain=0.0)
+        parts.append((ping, rng.uniform(0.3, 0.7), rng.uniform(0.0, dur * 0.5)))
+    return mix(*parts)
+
+
+def sfx_stalagmite_break():
+    """Stone snapping with crystal pings: brighter and shorter than a rock."""
+    stone = crunch(0.5, 44, 2200, 120, grains=40, crackle_gain=0.5)
+    return finish(mix((stone, 1.0), (tinkles(0.5, 45, 7), 0.35)))
+
+
+def sfx_lock_open():
+    """The gate bolt knocks back, the bars rattle up, a two-note chime."""
+    clunk = env(osc("sine", sweep(180, 90), 0.14), 0.001, decay=0.04, sustain=0.0)
+    parts = [(clunk, 1.0), (env(lowpass(noise(0.06, 121), 2500), 0.001, decay=0.01, sustain=0.0), 0.6)]
+    for n in range(4):
+        rattle = env(bandpass(noise(0.05, 122 + n), 2800 + 300 * n, q=4), 0.001, decay=0.012, sustain=0.0)
+        parts.append((rattle, 0.5 - 0.08 * n, 0.1 + n * 0.055))
+    for n, st in enumerate((10, 17)):  # G5 then D6
+        f = note_freq(st)
+        bell = mix((osc("sine", f, 0.45), 0.7), (osc("sine", f * 2.01, 0.45), 0.2))
+        parts.append((env(bell, 0.003, decay=0.14, sustain=0.0, release=0.1), 0.45, 0.34 + n * 0.1))
+    return finish(mix(*parts))
+
+
+def murmur(seed, syllables):
+    """A few mumbled syllables: a buzzy voice through two formant bands
+    that jump between vowels, the pitch falling through the phrase."""
+    rng = random.Random(seed)
+    vowels = [(700, 1200), (400, 2000), (500, 900), (350, 1600), (600, 1700)]
+    base = rng.uniform(125, 160)
+    parts = []
+    at = 0.0
+    for n in range(syllables):
+        dur = rng.uniform(0.08, 0.15)
+        f0 = base * (1.12 - 0.1 * n / max(1, syllables - 1)) * rng.uniform(0.95, 1.05)
+        buzz = osc("saw", sweep(f0 * 1.04, f0 * 0.96), dur)
+        f1, f2 = rng.choice(vowels)
+        voiced = mix((bandpass(buzz, f1, q=3.0), 1.0), (bandpass(buzz, f2, q=4.0), 0.5))
+        breath = bandpass(noise(dur, seed * 10 + n), 1800, q=1.5)
+        syl = mix((voiced, 1.0), (breath, 0.08))
+        parts.append((env(syl, 0.015, release=0.035), 1.0, at))
+        at += dur + rng.uniform(0.01, 0.05)
+    return finish(lowpass(mix(*parts), 3500))
+
+
+def sfx_npc_murmur1():
+    return murmur(131, 3)
+
+
+def sfx_npc_murmur2():
+    return murmur(132, 4)
+
+
+def sfx_npc_murmur3():
+    return murmur(133, 2)
+
+
 SOUND_FUNCS = [
     ("swing1", sfx_swing1), ("swing2", sfx_swing2), ("roll", sfx_roll),
     ("hurt1", sfx_hurt1), ("hurt2", sfx_hurt2), ("death", sfx_death), ("heart", sfx_heart),
@@ -412,6 +492,9 @@ SOUND_FUNCS = [
     ("shoot", sfx_shoot), ("laser", sfx_laser), ("spikeball_hit", sfx_spikeball_hit),
     ("checkpoint", sfx_checkpoint), ("door", sfx_door), ("menu_move", sfx_menu_move),
     ("menu_select", sfx_menu_select), ("boss_roar", sfx_boss_roar),
+    ("enemy_dash", sfx_enemy_dash), ("enemy_bump", sfx_enemy_bump),
+    ("stalagmite_break", sfx_stalagmite_break), ("lock_open", sfx_lock_open),
+    ("npc_murmur1", sfx_npc_murmur1), ("npc_murmur2", sfx_npc_murmur2), ("npc_murmur3", sfx_npc_murmur3),
 ]
 
 
@@ -455,11 +538,12 @@ def midi(m):
 CHORDS = {  # MIDI notes, root first
     "Am": [57, 60, 64], "F": [53, 57, 60], "C": [48, 52, 55], "G": [55, 59, 62],
     "Em": [52, 55, 59], "Dm": [50, 53, 57], "Bb": [46, 50, 53], "E": [52, 56, 59],
+    "D": [50, 54, 57], "B": [47, 51, 54],
 }
 
 
 def render_song(seconds, bar, chords, arp_step, arp_pattern, melody=None, drips=0, seed=1,
-                pad_kind="tri", bright=1.0):
+                pad_kind="tri", bright=1.0, drums=None):
     song = Loop(seconds)
     rng = random.Random(seed)
     for b, name in enumerate(chords):
@@ -495,7 +579,38 @@ def render_song(seconds, bar, chords, arp_step, arp_pattern, melody=None, drips=
         drip = env(osc("sine", sweep(f0, f0 * 1.8, 0.5), 0.07), 0.001, decay=0.02, sustain=0.0)
         song.add(drip, at, 0.06)
     song.echo(arp_step * 3, 0.38)
+    if drums:
+        drums(song)  # after the echo, so the beat stays tight
     return normalise(song.buf)
+
+
+def kick():
+    return env(osc("sine", sweep(130, 42, 0.5), 0.28), 0.002, decay=0.07, sustain=0.0, release=0.05)
+
+
+def snare(seed):
+    crack = env(bandpass(noise(0.2, seed), 1900, q=1.2), 0.001, decay=0.05, sustain=0.0, release=0.04)
+    tone = env(osc("tri", sweep(210, 160), 0.1), 0.001, decay=0.03, sustain=0.0)
+    return mix((crack, 1.0), (tone, 0.5))
+
+
+def hat(seed):
+    return env(highpass(noise(0.04, seed), 5000), 0.001, decay=0.01, sustain=0.0)
+
+
+def boss_drums(seconds, beat):
+    """Kick on every beat, snare on the off beats, hats on the eighths;
+    written into the loop, so the last hits ring into the first bar."""
+    def add(song):
+        k, sn = kick(), snare(141)
+        beats = int(round(seconds / beat))
+        for b in range(beats):
+            song.add(k, b * beat, 0.55)
+            if b % 2 == 1:
+                song.add(sn, b * beat, 0.32)
+            for half in (0, 1):
+                song.add(hat(150 + (2 * b + half) % 7), b * beat + half * beat / 2, 0.10 if half else 0.14)
+    return add
 
 
 def music_cave_theme():
@@ -516,12 +631,30 @@ def music_title_theme():
     return render_song(16.0, 4.0, chords, 0.25, pattern, melody=mel, drips=4, seed=9, bright=1.0)
 
 
+def music_boss_theme():
+    # 8 bars of 2 s = 16 s at 120 bpm; E minor, driving, with a beat
+    chords = ["Em", "C", "Am", "B", "Em", "C", "D", "B"]
+    pattern = [0, 1, 2, 1, 3, 1, 2, 1]
+    mel = [(0.0, 0.75, 64), (0.75, 0.25, 67), (1.0, 1.0, 71),
+           (2.0, 0.75, 72), (2.75, 0.25, 71), (3.0, 1.0, 67),
+           (4.0, 1.5, 69), (5.5, 0.5, 72), (6.0, 2.0, 71),
+           (8.0, 0.75, 64), (8.75, 0.25, 67), (9.0, 1.0, 71),
+           (10.0, 0.75, 72), (10.75, 0.25, 74), (11.0, 1.0, 76),
+           (12.0, 1.5, 74), (13.5, 0.5, 72), (14.0, 1.8, 71)]
+    return render_song(16.0, 2.0, chords, 0.125, pattern, melody=mel, seed=11, pad_kind="saw",
+                       bright=0.7, drums=boss_drums(16.0, 0.5))
+
+
+MUSIC_FUNCS = [("cave_theme", music_cave_theme), ("title_theme", music_title_theme),
+               ("boss_theme", music_boss_theme)]
+
+
 def main():
     for name, fn in SOUND_FUNCS:
         write_wav(os.path.join(SOUNDS, name + ".wav"), fn())
-    write_wav(os.path.join(MUSIC, "cave_theme.wav"), music_cave_theme())
-    write_wav(os.path.join(MUSIC, "title_theme.wav"), music_title_theme())
-    print("wrote %d sounds and 2 music loops" % len(SOUND_FUNCS))
+    for name, fn in MUSIC_FUNCS:
+        write_wav(os.path.join(MUSIC, name + ".wav"), fn())
+    print("wrote %d sounds and %d music loops" % (len(SOUND_FUNCS), len(MUSIC_FUNCS)))
 
 
 if __name__ == "__main__":

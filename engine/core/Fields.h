@@ -18,6 +18,7 @@ namespace engine {
 
 using json = nlohmann::ordered_json;
 class Component;
+class ContentCheck;
 class SceneObject;
 class World;
 
@@ -97,7 +98,13 @@ struct EnumNames {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const json& j, E& v, FieldContext& ctx) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<int>()); return; }
+        if (j.is_number_integer()) {
+            // A number outside a named enumeration would slip through every switch on it.
+            const auto& named = EnumNames<E>::values();
+            for (auto& [value, name] : named)
+                if (static_cast<long long>(value) == j.get<long long>()) { v = value; return; }
+            if (named.empty()) { v = static_cast<E>(j.get<int>()); return; }
+        }
         if (j.is_string())
             for (auto& [value, name] : EnumNames<E>::values())
                 if (j.get<std::string>() == name) { v = value; return; }
@@ -186,6 +193,9 @@ struct ComponentType {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
+    // Content problems only the kind itself can see (a door naming a room that does not exist);
+    // run by the content check on every built object. Empty for most kinds.
+    std::function<void(const Component&, ContentCheck&)> check;
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields) if (f.name == n) return &f;
         return nullptr;
@@ -205,16 +215,19 @@ private:
     std::vector<ComponentType> types_;
 };
 
-// Registers C under `name`; C::describe(Fields<C>&) lists its fields. Registering twice is harmless.
+// Registers C under `name`; C::describe(Fields<C>&) lists its fields, and an optional
+// `void checkContent(ContentCheck&) const` reports its own content problems. Registering twice is harmless.
 template <class C>
 void registerComponent(const char* name) {
     auto& reg = ComponentRegistry::instance();
     if (reg.find(std::type_index(typeid(C)))) return;
-    ComponentType t{name, std::type_index(typeid(C)), [] { return std::make_unique<C>(); }, {}};
+    ComponentType t{name, std::type_index(typeid(C)), [] { return std::make_unique<C>(); }, {}, {}};
     if constexpr (requires(Fields<C>& f) { C::describe(f); }) {
         Fields<C> f(t.fields);
         C::describe(f);
     }
+    if constexpr (requires(const C& c, ContentCheck& k) { c.checkContent(k); })
+        t.check = [](const Component& c, ContentCheck& k) { static_cast<const C&>(c).checkContent(k); };
     reg.add(std::move(t));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Templates.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -95,15 +96,28 @@ namespace {
 const std::set<std::string> objectKeys = {"name", "tag", "layer", "active", "position", "scale",
                                           "rotation", "components", "children", "template"};
 
+std::string nameIn(const json& d) {
+    auto it = d.is_object() ? d.find("name") : d.end();
+    return it != d.end() && it->is_string() ? it->get<std::string>() : std::string("?");
+}
+
 [[noreturn]] void failAt(const std::string& file, const std::string& where, const std::string& what) {
     throw DataError(file + ": object '" + where + "': " + what);
 }
 }  // namespace
 
 SceneObject& ObjectBuilder::build(const json& description, SceneObject* parent) {
-    SceneObject& o = buildOne(description, parent, description.is_object() ? description.value("name", "?") : "?");
-    roots_.push_back(&o);
-    return o;
+    const std::size_t pending = deferred_.size();
+    try {
+        SceneObject& o = buildOne(description, parent, nameIn(description));
+        roots_.push_back(&o);
+        return o;
+    } catch (...) {
+        deferred_.resize(pending);
+        deferredFor_.resize(std::min(deferredFor_.size(), pending));
+        depth_ = 0;
+        throw;
+    }
 }
 
 SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const std::string& where) {
@@ -116,17 +130,33 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
     if (auto it = d.find("template"); it != d.end()) {
         if (!it->is_string()) failAt(file_, where, "'template' must name a template");
         std::string path = it->get<std::string>();
+        // The template's own problems name its file; a missing one is this file's problem.
+        if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + path + "'");
         const json& base = world_.templates().load(path);
         o = &buildOne(base, parent, where);
     } else {
-        o = &world_.create(d.value("name", std::string("Object")), parent);
+        o = &world_.create("Object", parent);  // named below
     }
     SceneObject& obj = *o;
+    auto text = [&](const char* key) -> const json* {
+        auto it = d.find(key);
+        if (it == d.end()) return nullptr;
+        if (!it->is_string()) failAt(file_, where, std::string("field '") + key + "': expected a string, got " + it->dump());
+        return &*it;
+    };
+    if (auto* v = text("name")) obj.name = v->get<std::string>();
+    if (auto* v = text("tag")) obj.tag = v->get<std::string>();
+    if (auto* v = text("layer")) {
+        const std::string layer = v->get<std::string>();
+        if (world_.layers.find(layer) < 0 && world_.layers.count() >= 16)
+            failAt(file_, where, "field 'layer': no room for another layer '" + layer + "' (at most 16)");
+        obj.layer = world_.layers.indexOf(layer);
+    }
+    if (auto it = d.find("active"); it != d.end()) {
+        if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + it->dump());
+        obj.activeSelf_ = it->get<bool>();
+    }
     try {
-        if (auto it = d.find("name"); it != d.end()) obj.name = it->get<std::string>();
-        if (auto it = d.find("tag"); it != d.end()) obj.tag = it->get<std::string>();
-        if (auto it = d.find("layer"); it != d.end()) obj.layer = world_.layers.indexOf(it->get<std::string>());
-        if (auto it = d.find("active"); it != d.end()) obj.activeSelf_ = it->get<bool>();
         FieldContext ctx{&world_, &obj, file_, "", &roots_, &deferred_};
         if (auto it = d.find("position"); it != d.end()) {
             ctx.field = "position";
@@ -147,7 +177,7 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
     if (auto it = d.find("children"); it != d.end()) {
         if (!it->is_array()) failAt(file_, where, "'children' must be an array");
         for (auto& child : *it)
-            buildOne(child, &obj, where + "/" + (child.is_object() ? child.value("name", "?") : "?"));
+            buildOne(child, &obj, where + "/" + nameIn(child));
     }
     --depth_;
     return obj;
@@ -186,13 +216,20 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
     }
 }
 
-void ObjectBuilder::finish() {
+void ObjectBuilder::finish(std::vector<std::string>* problems) {
     auto work = std::move(deferred_);
     deferred_.clear();
     deferredFor_.clear();
     // References are resolved against the finished trees, so a path may point anywhere in them.
-    for (auto& fn : work)
-        if (fn) fn();
+    for (auto& fn : work) {
+        if (!fn) continue;
+        try {
+            fn();
+        } catch (const DataError& e) {
+            if (!problems) throw;
+            problems->push_back(e.what());
+        }
+    }
 }
 
 }  // namespace engine

@@ -66,9 +66,12 @@ private:
 class ObjectBuilder {
 public:
     ObjectBuilder(World& world, std::string file);
+    // A description that fails leaves no pending references behind, so a caller that collects
+    // problems may go on building the others.
     SceneObject& build(const json& description, SceneObject* parent);
-    // Resolves the references between the built objects; throws DataError on a broken one.
-    void finish();
+    // Resolves the references between the built objects; throws DataError on a broken one, or,
+    // given `problems`, adds each broken one there and resolves the rest.
+    void finish(std::vector<std::string>* problems = nullptr);
     const std::vector<SceneObject*>& built() const { return roots_; }
 
 private:

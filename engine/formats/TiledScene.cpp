@@ -1,6 +1,7 @@
 #include "engine/formats/TiledScene.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
@@ -18,12 +19,34 @@ std::string describeObject(const TiledObject& o) {
     throw DataError(mapName + ": " + where + ": " + what);
 }
 
+// Tiled's object properties hold an object id; the room's objects are roots named after their
+// Tiled objects, so a reference becomes the path "/Name".
+using ObjectsById = std::map<std::int64_t, const TiledObject*>;
+
+bool becomesSceneObject(const TiledObject& o) {
+    return o.visible && (o.properties.find("template") || o.type == "Object");
+}
+
+json objectReference(const TiledProperty& p, const ObjectsById& byId, const std::string& mapName,
+                     const std::string& where) {
+    const std::int64_t id = std::get<std::int64_t>(p.value);
+    if (id == 0) return nullptr;
+    auto it = byId.find(id);
+    const std::string prop = "property '" + p.name + "': ";
+    if (it == byId.end()) fail(mapName, where, prop + "no object with id " + std::to_string(id) + " in the map");
+    const TiledObject& target = *it->second;
+    if (!becomesSceneObject(target))
+        fail(mapName, where, prop + "object " + std::to_string(id) + " is not placed in the room (no 'template')");
+    if (target.name.empty()) fail(mapName, where, prop + "object " + std::to_string(id) + " has no name to be found by");
+    return "/" + target.name;
+}
+
 // A Tiled property value as the field readers expect it.
-json valueOf(const TiledProperty& p, const std::string& mapName, const std::string& where) {
+json valueOf(const TiledProperty& p, const ObjectsById& byId, const std::string& mapName, const std::string& where) {
     switch (p.type) {
         case TiledProperty::Type::Bool: return std::get<bool>(p.value);
-        case TiledProperty::Type::Int:
-        case TiledProperty::Type::Object: return std::get<std::int64_t>(p.value);
+        case TiledProperty::Type::Int: return std::get<std::int64_t>(p.value);
+        case TiledProperty::Type::Object: return objectReference(p, byId, mapName, where);
         case TiledProperty::Type::Float: return std::get<double>(p.value);
         case TiledProperty::Type::Color: {
             // Tiled writes #AARRGGBB; data files use #RRGGBBAA.
@@ -46,7 +69,8 @@ json valueOf(const TiledProperty& p, const std::string& mapName, const std::stri
 }
 
 // Adds "Component.field" properties to a description's component list, checking each name.
-void addOverride(json& description, const TiledProperty& p, const std::string& mapName, const std::string& where) {
+void addOverride(json& description, const TiledProperty& p, const ObjectsById& byId, const std::string& mapName,
+                 const std::string& where) {
     auto dot = p.name.find('.');
     std::string type = p.name.substr(0, dot), fieldName = p.name.substr(dot + 1);
     const ComponentType* t = ComponentRegistry::instance().find(type);
@@ -61,7 +85,7 @@ void addOverride(json& description, const TiledProperty& p, const std::string& m
         list.push_back({{"type", type}});
         entry = &list.back();
     }
-    (*entry)[fieldName] = valueOf(p, mapName, where + ", property '" + p.name + "'");
+    (*entry)[fieldName] = valueOf(p, byId, mapName, where);
 }
 
 // Tiled turns an object about its own (x, y): the top-left corner of a rectangle, the
@@ -81,7 +105,7 @@ Vec2 anchorOf(const TiledObject& o) {
     return {x / pixelsPerUnit, -y / pixelsPerUnit};
 }
 
-json objectDescription(const TiledObject& o, const std::string& mapName) {
+json objectDescription(const TiledObject& o, const ObjectsById& byId, const std::string& mapName) {
     const std::string where = describeObject(o);
     const TiledProperty* tmpl = o.properties.find("template");
     const TiledProperty* inline_ = o.properties.find("json");
@@ -119,7 +143,7 @@ json objectDescription(const TiledObject& o, const std::string& mapName) {
             if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "property 'active' must be a bool");
             d["active"] = std::get<bool>(p.value);
         } else if (p.name.find('.') != std::string::npos) {
-            addOverride(d, p, mapName, where);
+            addOverride(d, p, byId, mapName, where);
         } else {
             fail(mapName, where, "property '" + p.name + "': expected \"Component.field\", \"tag\", \"layer\" or \"active\"");
         }
@@ -128,8 +152,13 @@ json objectDescription(const TiledObject& o, const std::string& mapName) {
 }
 
 // The descriptions, and for each the place in the map it came from.
-json collect(const TiledMap& map, const std::string& mapName, std::vector<std::string>& places) {
+json collect(const TiledMap& map, const std::string& mapName, std::vector<std::string>& places,
+             std::vector<std::string>* problems = nullptr) {
     json out = json::array();
+    ObjectsById byId;
+    for (auto& l : map.layers)
+        if (l.kind == TiledLayer::Kind::Objects)
+            for (auto& o : l.objects) byId.emplace(o.id, &o);
     bool hasTiles = false;
     for (auto& l : map.layers) hasTiles = hasTiles || l.kind == TiledLayer::Kind::Tiles;
     if (hasTiles) {
@@ -138,7 +167,7 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
         for (auto& p : map.properties.items) {
             const std::string where = "map property '" + p.name + "'";
             if (p.name.find('.') != std::string::npos) {
-                addOverride(tm, p, mapName, "map");
+                addOverride(tm, p, byId, mapName, "map");
             } else if (ComponentRegistry::instance().find(p.name)) {
                 if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "a component is added with a bool property set to true");
                 if (std::get<bool>(p.value)) tm["components"].push_back({{"type", p.name}});
@@ -151,7 +180,14 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
         if (l.kind != TiledLayer::Kind::Objects) continue;
         for (auto& o : l.objects) {
             if (!o.visible) continue;
-            json d = objectDescription(o, mapName);
+            json d;
+            try {
+                d = objectDescription(o, byId, mapName);
+            } catch (const DataError& e) {
+                if (!problems) throw;
+                problems->push_back(e.what());
+                continue;
+            }
             if (d.is_null()) continue;
             out.push_back(std::move(d));
             places.push_back(describeObject(o));
@@ -167,9 +203,10 @@ json tiledSceneObjects(const TiledMap& map, const std::string& mapName) {
     return collect(map, mapName, places);
 }
 
-void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName) {
+void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName,
+                     std::vector<std::string>* problems) {
     std::vector<std::string> places;
-    json objects = collect(map, mapName, places);
+    json objects = collect(map, mapName, places, problems);
     ObjectBuilder b(world, mapName);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         try {
@@ -177,12 +214,25 @@ void buildTiledScene(World& world, const TiledMap& map, const std::string& mapNa
             if (auto* tm = o.get<TileMap>(); tm && tm->map == mapName) tm->setMap(map);
         } catch (const DataError& e) {
             // A template's own errors name the template file; say which map object asked for it.
-            if (std::string_view(e.what()).find(mapName) == std::string_view::npos)
-                throw DataError(mapName + ": " + places[i] + ": " + e.what());
-            throw;
+            std::string what = e.what();
+            if (what.find(mapName) == std::string::npos) what = mapName + ": " + places[i] + ": " + what;
+            if (!problems) throw DataError(what);
+            problems->push_back(what);
         }
     }
-    b.finish();
+    b.finish(problems);
+}
+
+TiledMap loadRoomMap(const std::filesystem::path& contentRoot, const std::string& mapName) {
+    TiledMap map = loadTiledMap(contentRoot / mapName);  // throws DataError naming the file
+    map.path = mapName;
+    // A missing sheet would only show as an unlit room in play.
+    for (auto& ts : map.tilesets) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(ts.image, ec))
+            fail(mapName, "tileset '" + ts.name + "'", "no image file '" + ts.image + "'");
+    }
+    return map;
 }
 
 void addTiledSceneLoader(World& world) {
@@ -193,8 +243,7 @@ void addTiledSceneLoader(World& world) {
         auto file = root / mapName;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-        TiledMap map = loadTiledMap(file);  // throws DataError naming the file
-        map.path = mapName;
+        TiledMap map = loadRoomMap(root, mapName);
         {  // everything checked before the current scene is thrown away
             World scratch;
             scratch.templates().setContentRoot(root);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/formats/TiledMap.h"
@@ -26,13 +27,20 @@ class World;
 //  - Map properties name components for the "Tilemap" object: a bool property "TilemapUpdater"
 //    = true adds that component, "TileMap.order" = 5 sets a field.
 //  - Other Tiled objects (notes, regions without a template) are left out.
+//  - An object property (Tiled's object reference) sets an object field to the referenced map
+//    object, which must be placed in the room and named.
 // Every error names the map file, the object and the property. A map is checked whole, in a
 // scratch world, before the current scene is unloaded.
 void addTiledSceneLoader(World& world);
 
 // Builds the objects of `map` into `world` (the caller wraps it in a construction). `mapName`
-// is the content-relative path of the map file, which the TileMap reads.
-void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName);
+// is the content-relative path of the map file, which the TileMap reads. Given `problems`, a broken
+// object is added there and the others are still built (the content check); otherwise it throws.
+void buildTiledScene(World& world, const TiledMap& map, const std::string& mapName,
+                     std::vector<std::string>* problems = nullptr);
+
+// Reads <contentRoot>/<mapName> ("rooms/Room 1.tmj") and checks that its tile set images exist.
+TiledMap loadRoomMap(const std::filesystem::path& contentRoot, const std::string& mapName);
 
 // The object descriptions (template format) that a map's objects turn into, in map order.
 json tiledSceneObjects(const TiledMap& map, const std::string& mapName);

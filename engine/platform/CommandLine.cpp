@@ -31,9 +31,11 @@ std::string usage(std::string_view program) {
            "                         FRAME click NAME | touch N | quit      ('#' starts a comment)\n"
            "  --report FILE        write a JSON report of the game's state to FILE at exit\n"
            "  --scene NAME         start in scene NAME instead of the first room\n"
+           "  --content DIR        read rooms, templates, art and sound from DIR\n"
+           "  --check-content      load every room and template, list each problem, and exit\n"
            "\n"
-           "Exit status: 0 on a normal quit, 1 when the game could not run, 2 for bad arguments\n"
-           "or a malformed input script.\n";
+           "Exit status: 0 on a normal quit, 1 when the game could not run (or the content check\n"
+           "found problems), 2 for bad arguments or a malformed input script.\n";
 }
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -71,6 +73,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!flag(r.options.help)) return fail(std::string(a) + " takes no value");
         } else if (a == "--headless") {
             if (!flag(r.options.headless)) return fail("--headless takes no value");
+        } else if (a == "--check-content") {
+            if (!flag(r.options.checkContent)) return fail("--check-content takes no value");
+        } else if (a == "--content") {
+            if (!takesValue(v)) return fail("--content needs a directory");
+            r.options.contentDir = std::string(v);
         } else if (a == "--phone") {
             if (!flag(r.options.phone)) return fail("--phone takes no value");
         } else if (a == "--frames") {

@@ -105,6 +105,15 @@ int Runner::run(const std::string& firstScene) {
     }
 
     World& world = *world_;
+    if (!options_.contentDir.empty()) {
+        std::error_code missing;
+        if (!std::filesystem::is_directory(options_.contentDir, missing)) {
+            problem("no content folder " + options_.contentDir.string());
+            return 1;
+        }
+        world.templates().setContentRoot(options_.contentDir);
+        world.scenes().setContentRoot(options_.contentDir);
+    }
     auto display = std::make_shared<Display>();
     auto input = std::make_shared<Input>();
     world.setService<Display>(display);

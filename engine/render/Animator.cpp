@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIText.h"
 
 namespace engine {
 
@@ -28,8 +29,16 @@ int frameIndex(int n, float frameRate, bool loop, float seconds) {
 }
 }  // namespace
 
-int AnimationClip::frameIndexAt(float seconds) const {
-    return frameIndex(static_cast<int>(frames.size()), frameRate, loop, seconds);
+int AnimationClip::frameIndexAt(float t) const {
+    return frameIndex(static_cast<int>(frames.size()), frameRate, loop, t);
+}
+
+float AnimationClip::alphaAt(float t) const {
+    const float len = length();
+    float f = 1;
+    if (len > 0 && loop) f = std::fmod(t, len) / len;
+    else if (len > 0 && t + frameEpsilon < len) f = t / len;
+    return alphaFrom + (alphaTo - alphaFrom) * clamp01(f);
 }
 
 const AnimationClip* AnimatorController::state(std::string_view name) const {
@@ -80,7 +89,7 @@ AnimatorController parseAnimatorController(const json& doc, const std::string& f
         AnimationClip clip;
         clip.name = s["name"].get<std::string>();
         const std::string where = "state '" + clip.name + "'";
-        allowOnly(s, where, {"name", "frames", "frameRate", "loop", "sheet"});
+        allowOnly(s, where, {"name", "frames", "frameRate", "loop", "sheet", "alpha", "length"});
         if (!seen.insert(clip.name).second) fail(where, "defined twice");
         std::string stateSheet = s.value("sheet", sheet);
         if (auto fr = s.find("frameRate"); fr != s.end()) {
@@ -119,7 +128,26 @@ AnimatorController parseAnimatorController(const json& doc, const std::string& f
         } else {
             fail(where, "\"frames\" must be a list or {\"from\", \"to\"}");
         }
-        if (clip.frames.empty()) fail(where, "has no frames");
+        if (auto al = s.find("alpha"); al != s.end()) {
+            auto alphaValue = [&](const json& v) {
+                if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
+                    fail(where, "alpha must be a number from 0 to 1 or [from, to], got " + al->dump());
+                return v.get<float>();
+            };
+            clip.fadesAlpha = true;
+            if (al->is_array() && al->size() == 2) {
+                clip.alphaFrom = alphaValue((*al)[0]);
+                clip.alphaTo = alphaValue((*al)[1]);
+            } else {
+                clip.alphaFrom = clip.alphaTo = alphaValue(*al);
+            }
+        }
+        if (auto ln = s.find("length"); ln != s.end()) {
+            if (!clip.frames.empty()) fail(where, "\"length\" is for states without frames; frames set their own");
+            if (!ln->is_number() || ln->get<float>() < 0) fail(where, "length must be a number of seconds, 0 or more");
+            clip.seconds = ln->get<float>();
+        }
+        if (clip.frames.empty() && !clip.fadesAlpha) fail(where, "has no frames");
         if (contentRoot) {
             for (auto& f : clip.frames) {
                 try {
@@ -262,6 +290,11 @@ void Animator::applyFrame() {
     auto* sr = object().get<SpriteRenderer>();
     int i = state_->frameIndexAt(time_);
     if (sr && i >= 0) sr->sprite = state_->frames[static_cast<std::size_t>(i)];
+    if (state_->fadesAlpha) {
+        const float alpha = state_->alphaAt(time_);
+        if (sr) sr->color.a = alpha;
+        if (auto* text = object().get<WorldText>()) text->color.a = alpha;
+    }
 }
 
 void Animator::setBool(std::string_view name, bool value) {

@@ -13,15 +13,26 @@
 namespace engine {
 
 // A run of sprite frames shown at a fixed rate. A clip that does not loop holds its last frame.
+// A clip may also ramp the alpha of its object's sprite and world text from `alphaFrom` to
+// `alphaTo` over its length: how fades are authored. A fade-only clip has no frames and takes its
+// length from `seconds`.
 struct AnimationClip {
     std::string name;
     std::vector<Sprite> frames;
     float frameRate = 12;
     bool loop = true;
+    bool fadesAlpha = false;
+    float alphaFrom = 1, alphaTo = 1;
+    float seconds = 0;
 
-    float length() const { return frameRate > 0 ? static_cast<float>(frames.size()) / frameRate : 0; }
-    // The frame shown `seconds` after the clip began.
-    int frameIndexAt(float seconds) const;
+    float length() const {
+        if (frames.empty()) return seconds;
+        return frameRate > 0 ? static_cast<float>(frames.size()) / frameRate : 0;
+    }
+    // The alpha `t` seconds after the clip began (held at the end; a looping fade starts over).
+    float alphaAt(float t) const;
+    // The frame shown `t` seconds after the clip began.
+    int frameIndexAt(float t) const;
 };
 
 struct AnimatorTransition {
@@ -35,7 +46,8 @@ struct AnimatorTransition {
 // A state machine of clips driven by named bool parameters, read from
 // content/animations/<name>.json:
 //   { "sheet": "player.png", "parameters": ["walk", "dead"], "default": "Idle",
-//     "states": [ { "name": "Idle", "frames": [0, 1], "frameRate": 3, "loop": true }, ... ],
+//     "states": [ { "name": "Idle", "frames": [0, 1], "frameRate": 3, "loop": true },
+//                 { "name": "Appear", "alpha": [0, 1], "length": 0.5, "loop": false }, ... ],
 //     "transitions": [ { "from": "Idle", "to": "Walk", "when": { "walk": true } },
 //                      { "from": "*", "to": "Dead", "when": { "dead": true } },
 //                      { "from": "Roll", "to": "Idle", "exitTime": true } ] }

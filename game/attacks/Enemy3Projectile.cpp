@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "game/attacks/Shot.h"
 
 namespace game {
 
@@ -16,11 +17,7 @@ void Enemy3Projectile::onStart() {
 
 void Enemy3Projectile::onCollisionEnter(engine::SceneObject& /*other*/) { Hit(); }
 
-void Enemy3Projectile::Hit() {
-    if (object().destroyPending()) return;  // one break however many contacts the step reports
-    if (!particles.empty()) world().templates().instantiate(particles, object().position());
-    world().destroy(object());
-}
+void Enemy3Projectile::Hit() { breakShot(*this, particles); }
 
 void Enemy3Projectile::describe(engine::Fields<Enemy3Projectile>& f) {
     f.field("particles", &Enemy3Projectile::particles)

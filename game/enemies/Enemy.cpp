@@ -129,33 +129,38 @@ void Enemy::dashAt() {
     dashTimer = 0;
 }
 
-float Enemy::redrawShotCooldown() {
+void Enemy::redrawShotCooldown() {
     shootCD = world().random.range(shootDelay, shootRandCD);
     shootTimer = 0;
-    return shootCD;
+}
+
+engine::SceneObject* Enemy::copyShot() {
+    if (projectile.empty()) return nullptr;
+    try {
+        return &world().templates().instantiate(projectile, object().position());
+    } catch (...) {
+        redrawShotCooldown();  // a broken shot template is reported once a cooldown, not every frame
+        throw;
+    }
 }
 
 void Enemy::aimedShot() {
     playOnSource(audioAttack);
     engine::RigidBody* shot = nullptr;
-    if (!projectile.empty()) {
-        auto& copy = world().templates().instantiate(projectile, object().position());
-        shot = copy.get<engine::RigidBody>();
-        if (shot) shot->addImpulse(-vectorToPlayer * shootSpeed);
-    }
+    auto* copy = copyShot();
+    if (copy) shot = copy->get<engine::RigidBody>();
+    if (shot) shot->addImpulse(-vectorToPlayer * shootSpeed);
     redrawShotCooldown();
-    if (!projectile.empty() && !shot) throw engine::MissingObject("the rigid body of '" + projectile.path + "'");
+    if (copy && !shot) throw engine::MissingObject("the rigid body of '" + projectile.path + "'");
 }
 
 void Enemy::spray() {
     playOnSource(audioAttack);
-    if (!projectile.empty()) {
-        for (int i = 0; i < randPLimit + pBase; ++i) {
-            auto& copy = world().templates().instantiate(projectile, object().position());
-            copy.setRotation(static_cast<float>(world().random.range(0, 360)));
-            // The shot launches itself before its first frame, at the speed set here.
-            if (auto* shot = copy.get<Enemy3Projectile>()) shot->shootSpeed = shootSpeed;
-        }
+    for (int i = 0; i < randPLimit + pBase && !projectile.empty(); ++i) {
+        auto* copy = copyShot();
+        copy->setRotation(static_cast<float>(world().random.range(0, 360)));
+        // The shot launches itself before its first frame, at the speed set here.
+        if (auto* shot = copy->get<Enemy3Projectile>()) shot->shootSpeed = shootSpeed;
     }
     redrawShotCooldown();
 }
@@ -164,10 +169,7 @@ void Enemy::parentedVolley() {
     // A new size is drawn at every test, and the cooldown after every copy: a volley whose very
     // first test fails leaves the cooldown as it was, so the attempt repeats next frame.
     for (int i = 0; i < world().random.range(0, randPLimit) + pBase; ++i) {
-        if (!projectile.empty()) {
-            auto& copy = world().templates().instantiate(projectile, object().position());
-            copy.setParent(&object());  // rides along with its shooter
-        }
+        if (auto* copy = copyShot()) copy->setParent(&object());  // rides along with its shooter
         redrawShotCooldown();
     }
 }

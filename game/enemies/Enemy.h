@@ -95,7 +95,8 @@ private:
     void aimedShot();
     void spray();
     void parentedVolley();
-    float redrawShotCooldown();
+    void redrawShotCooldown();
+    engine::SceneObject* copyShot();
     void takeHit(bool damaged);
     engine::RigidBody& body();
     void playHere(const std::vector<engine::AudioClip>& clips);

@@ -1,10 +1,14 @@
 // Game flow: the script components this folder makes known to data files by class name.
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
+#include "game/flow/AudioFadeIn.h"
+#include "game/flow/CanvasTitle.h"
+#include "game/flow/ControlFader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MobileSupport.h"
 #include "game/flow/Notice.h"
 #include "game/flow/Selector.h"
+#include "game/flow/TextFader.h"
 #include "game/flow/UIFader.h"
 #include "game/flow/YouDied.h"
 
@@ -18,6 +22,10 @@ void registerFlowComponents() {
     registerComponent<YouDied>("YouDied");
     registerComponent<MobileSupport>("MobileSupport");
     registerComponent<Notice>("Notice");
+    registerComponent<CanvasTitle>("CanvasTitle");
+    registerComponent<ControlFader>("ControlFader");
+    registerComponent<TextFader>("TextFader");
+    registerComponent<AudioFadeIn>("AudioFadeIn");
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
+#include "game/menus/MainMenu.h"
 
 namespace game {
 
@@ -115,10 +116,15 @@ engine::Sequence GameManager::disableMenu(UIFader& fader, SceneObject& m) {
     if (menuRef && opened_[name] == openedBefore) menuRef->setActive(false);
 }
 
-// Seam for the main menu: Escape in a main menu reached from the pause menu returns to play.
-// Once the MainMenu component exists: find "Main_menu" under "Menu_UIPanel"; when its MainMenu's
-// previousMenu is not empty, set it to "", closeMenu("Main_menu") and return true.
-bool GameManager::returnFromMainMenu() { return false; }
+// Escape in a main menu reached from the pause menu returns to play.
+bool GameManager::returnFromMainMenu() {
+    SceneObject* m = menu("Main_menu");
+    auto* mainMenu = m ? m->get<MainMenu>() : nullptr;
+    if (!mainMenu || mainMenu->previousMenu.empty()) return false;
+    mainMenu->previousMenu.clear();
+    closeMenu("Main_menu");
+    return true;
+}
 
 void GameManager::onCreate() {
     auto& display = world().requireService<engine::Display>();

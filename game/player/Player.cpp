@@ -10,6 +10,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "game/attacks/Enemy3Projectile.h"
+#include "game/attacks/Laser.h"
+#include "game/attacks/LuminaryAttack.h"
+#include "game/attacks/Spit.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
@@ -135,11 +139,28 @@ void Player::onCollisionEnter(engine::SceneObject& other) {
         ball->Hit();
         Hit();
     }
+    if (auto* spit = other.get<Spit>(); spit && spit->damagePlayer && !isRolling) {
+        hp -= spit->dmg;
+        Hit();
+    }
+    if (auto* shot = other.get<Enemy3Projectile>(); shot && shot->damagePlayer && !isRolling) {
+        hp -= shot->dmg;
+        Hit();
+    }
 }
 
-void Player::onTriggerEnter(engine::SceneObject& /*other*/) {
+void Player::onTriggerEnter(engine::SceneObject& other) {
     if (isHurt || untouchable) return;
-    // Lasers and the boss's attack area hurt through here once they exist.
+    if (auto* laser = other.get<Laser>(); laser && laser->damagePlayer && !isRolling) {
+        hp -= laser->dmg;
+        Hit();
+    }
+    // The boss's area has no flag of its own: it always hurts.
+    if (auto* area = other.get<LuminaryAttack>(); area && !isRolling) {
+        engine::log("enemy hit me");
+        hp -= area->dmg;
+        Hit();
+    }
 }
 
 void Player::Hit() {

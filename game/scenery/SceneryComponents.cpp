@@ -1,9 +1,23 @@
-// Cut scene, NPC, scenery and fades: the script components this folder makes known to data files by class name.
+// Cut scene, NPC and scenery: the script components this folder makes known to data files by class name.
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
+#include "game/scenery/CutScene.h"
+#include "game/scenery/CutSceneTrigger.h"
+#include "game/scenery/DetailObject.h"
+#include "game/scenery/NPC.h"
+#include "game/scenery/ShadowScript.h"
+#include "game/scenery/TilemapUpdater.h"
 
 namespace game {
 
-void registerSceneryComponents() {}
+void registerSceneryComponents() {
+    using engine::registerComponent;
+    registerComponent<CutScene>("CutScene");
+    registerComponent<CutSceneTrigger>("CutSceneTrigger");
+    registerComponent<NPC>("NPC");
+    registerComponent<DetailObject>("DetailObject");
+    registerComponent<ShadowScript>("ShadowScript");
+    registerComponent<TilemapUpdater>("TilemapUpdater");
+}
 
 }  // namespace game

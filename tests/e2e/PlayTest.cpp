@@ -9,7 +9,8 @@ namespace {
 // Plays the real game headless with a script and returns its exit report.
 nlohmann::json play(const std::string& script, int frames) {
     auto dir = e2e::scratch("play");
-    std::ofstream(dir / "input.txt") << script;
+    // The game opens on the title screen; play begins with its first button.
+    std::ofstream(dir / "input.txt") << "1 click Start Game\n" << script;
     auto run = e2e::runGame({"--headless", "--frames", std::to_string(frames), "--data-dir", (dir / "data").string(),
                              "--input", (dir / "input.txt").string(), "--report", (dir / "report.json").string()});
     EXPECT_EQ(run.exit, 0) << run.err;
@@ -20,8 +21,7 @@ nlohmann::json play(const std::string& script, int frames) {
 
 TEST(Play, HoldingRightWalksThePlayerRight) {
     auto still = play("", 150);
-    auto walked = play("# play is live from the start of the first room\n"
-                       "10 hold Right\n"
+    auto walked = play("10 hold Right\n"
                        "130 release Right\n",
                        150);
     ASSERT_TRUE(walked["player"].is_object());

@@ -17,7 +17,8 @@ using nlohmann::json;
 
 json play(const std::string& script, int frames) {
     auto dir = e2e::scratch("playtest");
-    std::ofstream(dir / "input.txt") << script;
+    // The game opens on the title screen; play begins with its first button.
+    std::ofstream(dir / "input.txt") << "1 click Start Game\n" << script;
     auto run = e2e::runGame({"--headless", "--frames", std::to_string(frames), "--seed", "1", "--data-dir",
                              (dir / "data").string(), "--input", (dir / "input.txt").string(), "--report",
                              (dir / "report.json").string()});

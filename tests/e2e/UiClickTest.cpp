@@ -14,7 +14,8 @@ struct Played {
 
 Played play(const std::string& script, int frames) {
     auto dir = e2e::scratch("ui-click");
-    std::ofstream(dir / "input.txt") << script;
+    // The game opens on the title screen; play begins with its first button.
+    std::ofstream(dir / "input.txt") << "1 click Start Game\n" << script;
     auto run = e2e::runGame({"--headless", "--frames", std::to_string(frames), "--data-dir", (dir / "data").string(),
                              "--input", (dir / "input.txt").string(), "--report", (dir / "report.json").string()});
     EXPECT_EQ(run.exit, 0) << run.err;
@@ -34,14 +35,13 @@ TEST(UiClick, AClosedMenuHasNothingToClick) {
 }
 
 TEST(UiClick, AButtonOfAMenuFadingOutTakesNoClick) {
-    // The first room starts in play: Escape opens the pause menu, a second Escape closes it, and
-    // the click comes while it still fades out (0.5 s).
+    // Once play has begun, Escape opens the pause menu, "Resume" closes it, and a second click
+    // comes while it still fades out (0.5 s).
     auto p = play("10 press Escape\n"
                   "50 click Resume\n"
-                  "60 press Escape\n"
-                  "70 click Resume\n",
+                  "60 click Resume\n",
                   80);
     EXPECT_EQ(p.err.find("frame 50"), std::string::npos) << "open: the click is taken\n" << p.err;
-    EXPECT_NE(p.err.find("frame 70: the click on 'Resume' was not taken"), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("frame 60: the click on 'Resume' was not taken"), std::string::npos) << p.err;
     EXPECT_EQ(p.report["gameState"], 1);
 }

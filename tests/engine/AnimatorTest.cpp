@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIText.h"
 
 using namespace engine;
 
@@ -94,6 +95,36 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClipToPlayThrough) {
     EXPECT_EQ(shown(), 0);
 }
 
+TEST_F(AnimatorTest, StatesFadeTheAlphaOfTheSpriteAndTheWorldText) {
+    // animations/glow.json: Off holds 0.25; Rise ramps 0.25 -> 1 over 0.5 s with no frames, then
+    // on exit time Pulse shows frames 2-3 at 4 fps while its alpha runs 1 -> 0.5 and starts over.
+    auto& o = world.create("Lamp");
+    auto& sr = o.add<SpriteRenderer>([](SpriteRenderer& s) { s.color = {0.2f, 0.4f, 0.6f, 1}; });
+    sprite = &sr;
+    auto& text = o.add<WorldText>();
+    auto& a = o.add<Animator>([](Animator& an) { an.controller.name = "glow"; });
+    EXPECT_EQ(sr.color, (Color{0.2f, 0.4f, 0.6f, 0.25f})) << "the tint stays, only the alpha is animated";
+    EXPECT_EQ(text.color.a, 0.25f);
+
+    a.setBool("on", true);
+    world.step(frame);
+    EXPECT_EQ(a.currentStateName(), "Rise");
+    EXPECT_FLOAT_EQ(a.currentStateLength(), 0.5f);
+    world.stepFrames(15, frame);
+    EXPECT_NEAR(sr.color.a, 0.25f + 0.75f * 0.5f, 1e-4);
+    EXPECT_EQ(sr.color.a, text.color.a);
+    world.stepFrames(14, frame);
+    EXPECT_EQ(a.currentStateName(), "Rise");
+    world.step(frame);
+    EXPECT_EQ(a.currentStateName(), "Pulse");
+    EXPECT_EQ(sr.color.a, 1);
+    EXPECT_EQ(shown(), 2) << "frames and alpha together";
+    world.stepFrames(15, frame);  // 0.25 s of a 0.5 s loop
+    EXPECT_NEAR(text.color.a, 0.75f, 1e-3);
+    world.stepFrames(21, frame);  // 0.6 s: 0.1 s into the second round
+    EXPECT_NEAR(text.color.a, 0.9f, 1e-3) << "a looping fade starts over";
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorHoldsItsFrame) {
     Animator& a = hero();
     a.setBool("walk", true);
@@ -130,6 +161,11 @@ TEST(AnimatorController, BrokenFilesNameThePlaceAtFault) {
         {R"({"states": [{"name": "A", "frames": [0]}]})", "state 'A': frame 0 needs a \"sheet\""},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": []}]})", "state 'A': has no frames"},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0], "frameRate": 0}]})", "state 'A': frameRate"},
+        {R"({"states": [{"name": "A", "alpha": 1.5}]})", "state 'A': alpha must be a number from 0 to 1"},
+        {R"({"states": [{"name": "A", "alpha": [0, "x"]}]})", "state 'A': alpha must be"},
+        {R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0], "alpha": 1, "length": 2}]})",
+         "state 'A': \"length\" is for states without frames"},
+        {R"({"states": [{"name": "A", "alpha": 1, "length": -1}]})", "state 'A': length must be"},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0]}, {"name": "A", "frames": [1]}]})", "state 'A': defined twice"},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0], "fps": 3}]})", "state 'A': unknown key 'fps'"},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": ["s.png#x"]}]})", "state 'A': sprite \"s.png#x\""},

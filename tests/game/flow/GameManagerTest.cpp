@@ -234,7 +234,7 @@ TEST_F(Menus, CloseAllMenusOutsideAMenuOnlySetsInGame) {
 }
 
 TEST_F(Menus, AnUnknownMenuNameChangesNothing) {
-    gm->gameState = GameState::InGame;
+    gm->closeMenu("Main_menu");  // play begins, the player free
     LogCapture log;
     gm->openMenu("Pause menu");
     gm->closeMenu("Nope", 0.3f);
@@ -243,27 +243,26 @@ TEST_F(Menus, AnUnknownMenuNameChangesNothing) {
     EXPECT_EQ(log.errors().size(), 2u);
 }
 
-TEST_F(Menus, TheAuthoredCanvasStartsInPlayWithOnlyTheHealthBarShown) {
+TEST_F(Menus, TheAuthoredCanvasStartsOnTheTitleScreen) {
     for (const char* name : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu", "Blackout", "Room Transition",
                              "Health Bar", "PauseButton"}) {
         auto& o = menu(name);
         auto* fader = o.get<UIFader>();
         ASSERT_TRUE(fader) << name;
         EXPECT_EQ(fader->uiElement, o.get<UIGroup>()) << name;
-        // Play is live from the first room until the title screen's buttons exist.
-        bool shown = std::string(name) == "Health Bar";
+        // The health bar and the pause button fade in when play begins.
+        bool shown = std::string(name) == "Main_menu";
         EXPECT_EQ(fader->uiElement->alpha > 0, shown) << name;
-        EXPECT_FALSE(fader->uiElement->blocksPointer) << name << ": hidden groups and the bar let clicks through";
+        EXPECT_EQ(fader->uiElement->blocksPointer, shown) << name << ": hidden groups let clicks through";
     }
     for (const char* name : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu"})
-        EXPECT_FALSE(menu(name).activeSelf()) << name;
+        EXPECT_EQ(menu(name).activeSelf(), std::string(name) == "Main_menu") << name;
     EXPECT_TRUE(menu("Main_menu").getInChildren<Selector>(true));
     EXPECT_TRUE(menu("Pause_menu").getInChildren<Selector>(true));
     for (const char* name : {"Start Game", "Load Game", "Return", "Options", "Quit", "Resume", "Main Menu", "LevelCounter",
                              "Music Slider", "Master Slider", "Fullscreen Toggle", "Quality Dropdown", "Back", "Continue"})
         EXPECT_TRUE(GameManager::FindObject(*canvas, name)) << name;
     EXPECT_FALSE(menu("Mobile Support").activeSelf());
-    EXPECT_EQ(ui::click(h.world, "Start Game"), ui::ClickResult::NoSuchElement) << "the main menu is closed";
     EXPECT_EQ(ui::click(h.world, "Resume"), ui::ClickResult::NoSuchElement) << "the pause menu is closed";
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIImage.h"
+#include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
@@ -35,6 +36,7 @@ struct PlayerWorld : ::testing::Test {
     PlayerWorld() {
         game::registerGameComponents();
         auto& w = h.world;
+        game::setUpCollisionLayers(w);
         w.templates().define("Prefabs/Test Swing", swingTemplate());
 
         auto& manager = keep(w.create("Game Manager"));

@@ -1,0 +1,35 @@
+#include "engine/core/ContentCheck.h"
+
+#include <typeindex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void ContentCheck::problem(std::string_view field, std::string_view what) {
+    std::string line = file_ + ": object '" + objectPath_ + "'";
+    if (!field.empty()) line += ", field '" + kind_ + "." + std::string(field) + "'";
+    problems.push_back(line + ": " + std::string(what));
+}
+
+void ContentCheck::checkTree(const SceneObject& object, const std::string& file) {
+    std::string path = object.name;
+    for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name + "/" + path;
+    for (auto& c : object.components()) {
+        const ComponentType* t = ComponentRegistry::instance().find(std::type_index(typeid(*c)));
+        if (!t || !t->check) continue;
+        file_ = file;
+        objectPath_ = path;
+        kind_ = t->name;
+        try {
+            t->check(*c, *this);
+        } catch (const std::exception& e) {
+            problem("", std::string("check failed: ") + e.what());
+        }
+    }
+    for (const SceneObject* child : object.children()) checkTree(*child, file);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// What a component's own content check sees: the scenes and templates the content folder holds,
+// and where to report. A kind opts in with `void checkContent(ContentCheck&) const`, e.g.
+//   void Door::checkContent(engine::ContentCheck& check) const {
+//       if (!check.sceneExists(goToScene)) check.problem("goToScene", "no room '" + goToScene + "'");
+//   }
+class ContentCheck {
+public:
+    ContentCheck(std::set<std::string> scenes, std::set<std::string> templates)
+        : scenes_(std::move(scenes)), templates_(std::move(templates)) {}
+
+    bool sceneExists(std::string_view name) const { return scenes_.count(std::string(name)) > 0; }
+    // A resource path such as "Prefabs/Rock".
+    bool templateExists(std::string_view path) const { return templates_.count(std::string(path)) > 0; }
+    const std::set<std::string>& scenes() const { return scenes_; }
+    const std::set<std::string>& templates() const { return templates_; }
+
+    // One line naming the file, the object and "Kind.field" of the component being checked.
+    void problem(std::string_view field, std::string_view what);
+
+    // Runs the kind's check hook of every component on `object` and its subtree, inactive ones
+    // included; `file` names the room or template they were built from.
+    void checkTree(const SceneObject& object, const std::string& file);
+
+    std::vector<std::string> problems;
+
+private:
+    std::set<std::string> scenes_, templates_;
+    std::string file_, objectPath_, kind_;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "game/flow/CanvasTitle.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/flow/UIFader.h"
+
+namespace game {
+
+void CanvasTitle::onStart() { object().require<UIFader>().FadeOut(); }
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Sequence.h"
+
+namespace game {
+
+// "Continue" on the death menu: asks for the "OnDeath" advertisement without waiting for it,
+// closes the menu and respawns the player at the last checkpoint in the same frame.
+class ContinueButton : public engine::Component {
+public:
+    void Continue();
+    engine::Sequence waitForDeathMenu();
+
+    static void describe(engine::Fields<ContinueButton>&) {}
+    void onCreate() override;
+
+private:
+    void respawnAtCheckpoint();
+    void rebuildJoystick();
+};
+
+}  // namespace game

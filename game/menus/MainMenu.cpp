@@ -1,0 +1,172 @@
+#include "game/menus/MainMenu.h"
+
+#include <system_error>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/UIFader.h"
+#include "game/menus/MenuUi.h"
+#include "game/menus/OptionsMenu.h"
+#include "game/player/Player.h"
+#include "game/rooms/SceneController.h"
+
+namespace game {
+
+using engine::SceneObject;
+
+namespace {
+const engine::Color white{1, 1, 1, 1};
+const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+}  // namespace
+
+std::filesystem::path MainMenu::saveFilePath(engine::World& w) {
+    const auto& dir = w.requireService<engine::Display>().persistentDataPath;
+    if (dir.empty()) return {};
+    return dir / "savefile.json";
+}
+
+bool MainMenu::saveFileExists() {
+    const auto path = saveFilePath(world());
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+SceneObject* MainMenu::FindObject(SceneObject& parent, std::string_view name) {
+    return SceneObject::findObject(parent, name);
+}
+
+void MainMenu::bindButtons() {
+    bindButton(object(), "Start Game", [this] { newGame(); });
+    bindButton(object(), "Load Game", [this] { loadGame(); });
+    bindButton(object(), "Return", [this] { returnButton(); });
+    bindButton(object(), "Quit", [this] { quitGame(); });
+    bindButton(object(), "Options", [this] {
+        requireMenu(world(), "Options_menu").require<OptionsMenu>().openMenu("Main_menu");
+    });
+}
+
+void MainMenu::onCreate() {
+    bindButtons();
+    if (saveFileExists()) {
+        requireLabel(object(), "Start Game").text = "New Game";
+        NewGame = true;
+    } else {
+        SceneObject* load = FindObject(object(), "Load Game");
+        if (!load) throw engine::MissingObject("'Load Game' under '" + object().name + "'");
+        load->require<engine::UIButton>().interactable = false;
+        requireLabel(object(), "Load Game").color = grey;
+        NewGame = false;
+    }
+}
+
+void MainMenu::onStart() {
+    a = object().get<engine::AudioSource>();
+    require<engine::Animator>("Player Sprite").setEnabled(false);
+}
+
+void MainMenu::onPhysicsStep() {
+    NewGame = saveFileExists();
+    requireLabel(object(), "Load Game").color = NewGame ? white : grey;
+    auto& start = requireLabel(object(), "Start Game");
+    start.text = NewGame ? "New Game" : "Start Game";
+    SceneObject* back = FindObject(object(), "Return");
+    if (!back) throw engine::MissingObject("'Return' under '" + object().name + "'");
+    if (!previousMenu.empty()) {
+        start.text = "New Game";
+        back->setActive(true);
+    } else {
+        back->setActive(false);
+    }
+}
+
+void MainMenu::enableGame() {
+    require<UIFader>("Health Bar").FadeIn();
+    require<UIFader>("PauseButton").FadeIn();
+    auto& gm = world().requireFirst<GameManager>();
+    gm.hasStarted = true;
+    previousMenu.clear();
+    gm.closeMenu("Main_menu");
+}
+
+void MainMenu::newGame() {
+    playInterfaceSound(*this, a, audioSelect);
+    if (saveFileExists()) {
+        std::error_code ec;
+        if (!std::filesystem::remove(saveFilePath(world()), ec) && ec)
+            engine::logError("MainMenu: could not delete the save file: " + ec.message());
+    }
+    if (previousMenu.empty()) {
+        enableGame();
+        return;
+    }
+    start(BlackoutTransitionNewGame());
+    engine::log("new game");
+}
+
+engine::Sequence MainMenu::BlackoutTransitionNewGame() {
+    auto& blackout = require<UIFader>("Blackout");
+    blackout.FadeIn(0.2f);
+    co_await engine::waitSeconds(0.7);
+    auto& player = require<Player>("Player");
+    forgetWorldForNewGame();
+    player.hp = 100;
+    enableGame();
+    world().requireFirst<SceneController>().LoadRoomCoroutine("Room 1", false);
+    player.object().setPosition({0, -1.03f, 0});
+    blackout.FadeOut(1);
+    co_await engine::waitSeconds(0.3);
+}
+
+void MainMenu::loadGame() {
+    playInterfaceSound(*this, a, audioSelect);
+    start(BlackoutTransitionLoadGame());
+}
+
+engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
+    auto& gm = world().requireFirst<GameManager>();
+    gm.gameState = GameState::Transition;
+    auto& blackout = require<UIFader>("Blackout");
+    blackout.FadeIn(0.3f);
+    co_await engine::waitSeconds(1);
+    enableGame();
+    loadSavedGame();
+    blackout.FadeOut(1);
+}
+
+// The room memory and the player's checkpoint are not built yet: once they are, this clears
+// every room snapshot of SaveManager and sets the player's checkPoint to none.
+void MainMenu::forgetWorldForNewGame() {}
+
+// GameData is not built yet: once it is, this calls its loadGame, which restores the room
+// snapshots and the checkpoint and reloads the checkpoint's room (or says "No game saved!").
+void MainMenu::loadSavedGame() {}
+
+void MainMenu::returnButton() {
+    if (previousMenu.empty()) return;
+    auto& gm = world().requireFirst<GameManager>();
+    gm.gameState = GameState::InGame;
+    previousMenu.clear();
+    gm.closeMenu("Main_menu");
+}
+
+void MainMenu::quitGame() { world().requireService<engine::Display>().quit(); }
+
+void MainMenu::updateSelector(engine::UIButton& button) {
+    updateMenuSelector(*this, a, audioHover, selector.get(), button);
+}
+
+void MainMenu::describe(engine::Fields<MainMenu>& f) {
+    f.field("selector", &MainMenu::selector)
+        .field("NewGame", &MainMenu::NewGame)
+        .field("previousMenu", &MainMenu::previousMenu)
+        .field("audioHover", &MainMenu::audioHover)
+        .field("audioSelect", &MainMenu::audioSelect);
+}
+
+}  // namespace game

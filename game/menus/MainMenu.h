@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+class AudioSource;
+class SceneObject;
+class UIButton;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// The title screen, also reached from the pause menu during play. Keeps its labels in step with
+// the save file, starts play (at once on the title screen; behind "Blackout" with the world reset
+// and "Room 1" loaded when reached from the pause menu), loads the saved game, and returns to play.
+class MainMenu : public engine::Component {
+public:
+    engine::ObjectRef selector;
+    bool NewGame = false;
+    std::string previousMenu;
+    std::vector<engine::AudioClip> audioHover;
+    std::vector<engine::AudioClip> audioSelect;
+    engine::AudioSource* a = nullptr;
+
+    void newGame();
+    void loadGame();
+    void returnButton();
+    void quitGame();
+    void enableGame();
+    static engine::SceneObject* FindObject(engine::SceneObject& parent, std::string_view name);
+    void updateSelector(engine::UIButton& button);
+    engine::Sequence BlackoutTransitionNewGame();
+    engine::Sequence BlackoutTransitionLoadGame();
+
+    // "/savefile.json" in the persistent data folder; empty when the platform gives no folder.
+    static std::filesystem::path saveFilePath(engine::World& world);
+
+    static void describe(engine::Fields<MainMenu>& f);
+    void onCreate() override;
+    void onStart() override;
+    void onPhysicsStep() override;
+
+private:
+    bool saveFileExists();
+    void bindButtons();
+    // Calls into the world state, kept apart so they can be wired to it in one place each.
+    void forgetWorldForNewGame();
+    void loadSavedGame();
+};
+
+}  // namespace game

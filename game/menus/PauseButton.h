@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+// The on-screen pause button: opens the pause menu, only during play.
+class PauseButton : public engine::Component {
+public:
+    void openPause();
+
+    static void describe(engine::Fields<PauseButton>&) {}
+    void onCreate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/e2e/CliRun.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(ContentCheckCli, ShippedContentIsClean) {
+    auto r = e2e::runGame({"--check-content"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("content ok: ", 0), 0u) << r.out;
+    EXPECT_EQ(linesOf(r.out).size(), 1u) << r.out;
+}
+
+TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
+    auto dir = e2e::scratch("broken-content");
+    std::filesystem::create_directories(dir / "rooms");
+    std::filesystem::create_directories(dir / "Prefabs");
+    std::ofstream(dir / "rooms" / "Room 1.tmj") << "{ not json";
+    std::ofstream(dir / "Prefabs" / "Bad.json") << R"({"name": "Bad", "components": [{"type": "Nope"}]})";
+    auto r = e2e::runGame({"--check-content", "--content", dir.string()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "");
+    auto lines = linesOf(r.err);
+    ASSERT_EQ(lines.size(), 3u) << r.err;
+    EXPECT_NE(lines[0].find("Room 1.tmj"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Bad.json: object 'Bad': unknown component 'Nope'"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("2 problems"), std::string::npos) << lines[2];
+}
+
+TEST(ContentCheckCli, ContentFolderServesPlay) {
+    auto data = e2e::scratch("content-data");
+    // The render fixtures hold a room the shipped content does not have.
+    auto r = e2e::runGame({"--headless", "--frames", "2", "--data-dir", data.string(), "--content",
+                           DEEPCAVE_FIXTURE_DIR "/render", "--scene", "Objects"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    auto missing = e2e::runGame({"--headless", "--frames", "2", "--data-dir", data.string(), "--content",
+                                 (data / "nowhere").string()});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_NE(missing.err.find("no content folder"), std::string::npos) << missing.err;
+}
+
+}  // namespace

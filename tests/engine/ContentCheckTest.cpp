@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/EngineComponents.h"
+#include "engine/Headless.h"
+#include "engine/core/ContentCheck.h"
+#include "engine/core/World.h"
+#include "engine/formats/TiledScene.h"
+#include "engine/platform/CheckContent.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixtures = DEEPCAVE_FIXTURE_DIR "/render";
+
+// A component that leads to another scene: its own check knows whether that scene exists.
+class Exit : public Component {
+public:
+    std::string room;
+    static void describe(Fields<Exit>& f) { f.field("room", &Exit::room); }
+    void checkContent(ContentCheck& check) const {
+        if (!check.sceneExists(room)) check.problem("room", "no room '" + room + "'");
+    }
+};
+
+struct Registered {
+    Registered() {
+        registerEngineComponents();
+        registerComponent<Exit>("Exit");
+    }
+};
+const Registered registered;
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+json tiledObject(int id, const std::string& name, json properties) {
+    return {{"id", id}, {"name", name}, {"type", ""}, {"x", 8}, {"y", 8}, {"point", true}, {"properties", properties}};
+}
+json prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
+
+// A room of the render fixtures' tile set holding `objects`.
+std::string room(json objects, const std::string& tileset = "../tiles/test.tsj") {
+    json doc = json::parse(std::ifstream(fixtures / "rooms" / "Objects.tmj"));
+    doc["tilesets"] = json::array({{{"firstgid", 1}, {"source", tileset}}});
+    doc["layers"][1]["objects"] = std::move(objects);
+    return doc.dump(1);
+}
+
+// A small content folder that checks clean: one room, one template using a sprite, a sound and
+// an animation controller.
+class ContentFolder : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("deepcave-content-" + std::to_string(getpid()));
+
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const char* dir : {"sprites", "animations", "tiles"})
+            fs::copy(fixtures / dir, root / dir, fs::copy_options::recursive);
+        fs::create_directories(root / "sounds");
+        fs::copy_file(fs::path(DEEPCAVE_CONTENT_DIR) / "sounds" / "heart.wav", root / "sounds" / "beep.wav");
+        write(root / "Prefabs" / "Good.json", R"({"name": "Good", "components": [
+            {"type": "SpriteRenderer", "sprite": "grid.png#1"}, {"type": "AudioSource", "clip": "sounds/beep.wav"},
+            {"type": "Animator", "controller": "hero"}]})");
+        write(root / "rooms" / "Room 1.tmj",
+              room(json::array({tiledObject(1, "Goody", {prop("template", "string", "Prefabs/Good")})})));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Every problem must name the broken file; the clean ones say nothing.
+    void expectOnlyProblem(const std::string& file, const std::vector<std::string>& expected) {
+        auto r = checkContent(root);
+        ASSERT_FALSE(r.problems.empty()) << file << " passed the check";
+        for (auto& p : r.problems) {
+            EXPECT_NE(p.find(file), std::string::npos) << "blames another file: " << p;
+            for (auto& e : expected) EXPECT_NE(p.find(e), std::string::npos) << "'" << e << "' missing from: " << p;
+        }
+    }
+};
+
+TEST_F(ContentFolder, CleanFolderPassesAndCountsWhatItRead) {
+    auto r = checkContent(root);
+    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_EQ(r.rooms, 1);
+    EXPECT_EQ(r.templates, 1);
+}
+
+TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "T", "components": [{"type": "Nope"}]})", {"object 'T'", "unknown component 'Nope'"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "sprit": "grid.png"}]})",
+         {"object 'T'", "has no field 'sprit'"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "order": "front"}]})",
+         {"object 'T'", "field 'SpriteRenderer.order'", "expected an integer"}},
+        {R"({"name": "T", "tag": 3})", {"object 'T'", "field 'tag'", "expected a string"}},
+        {R"({"name": "T", "active": "yes"})", {"object 'T'", "field 'active'"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/Gone"}]})",
+         {"object 'T/C'", "field 'template'", "Prefabs/Gone"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "sprite": "nope.png#0"}]})",
+         {"object 'T'", "field 'SpriteRenderer.sprite'", "nope.png"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "sprite": "grid.png#999"}]})",
+         {"field 'SpriteRenderer.sprite'", "frames"}},
+        {R"({"name": "T", "components": [{"type": "AudioSource", "clip": "sounds/nope.wav"}]})",
+         {"object 'T'", "field 'AudioSource.clip'", "sounds/nope.wav"}},
+        {R"({"name": "T", "components": [{"type": "Animator", "controller": "nope"}]})",
+         {"object 'T'", "field 'Animator.controller'", "nope"}},
+        {R"({"name": "T", "components": [{"type": "UIButton", "selectOnUp": "Nobody"}]})",
+         {"object 'T'", "field 'UIButton.selectOnUp'", "no object at 'Nobody'"}},
+        {R"({"name": "T", "components": [{"type": "RigidBody", "bodyType": 7}]})",
+         {"object 'T'", "field 'RigidBody.bodyType'", "7"}},
+        {R"({"name": "T", "components": [)", {"not valid JSON"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write(root / "Prefabs" / "Bad.json", c.text);
+        expectOnlyProblem("Prefabs/Bad.json", c.expected);
+
+        // In play the template is refused whole: nothing of it enters the scene.
+        Headless h;
+        h.world.templates().setContentRoot(root);
+        const auto before = h.world.roots().size();
+        EXPECT_THROW(h.world.templates().instantiate("Prefabs/Bad", Vec3{}), DataError);
+        EXPECT_EQ(h.world.roots().size(), before);
+    }
+}
+
+// Play takes these (the kind decides what a bad value does); only the check reports them.
+TEST_F(ContentFolder, KindCheckSeesTheKnownRooms) {
+    write(root / "Prefabs" / "Door.json", R"({"name": "Door", "components": [{"type": "Exit", "room": "Room 9"}]})");
+    expectOnlyProblem("Prefabs/Door.json", {"object 'Door'", "field 'Exit.room'", "no room 'Room 9'"});
+    write(root / "Prefabs" / "Door.json", R"({"name": "Door", "components": [{"type": "Exit", "room": "Room 1"}]})");
+    EXPECT_TRUE(checkContent(root).problems.empty());
+    // Rooms place it with their own values; the check runs on what the room builds.
+    write(root / "rooms" / "Room 2.tmj",
+          room(json::array({tiledObject(1, "Way Out", {prop("template", "string", "Prefabs/Door"),
+                                                       prop("Exit.room", "string", "Room 3")})})));
+    expectOnlyProblem("rooms/Room 2.tmj", {"object 'Way Out'", "field 'Exit.room'", "no room 'Room 3'"});
+}
+
+TEST_F(ContentFolder, BrokenRoomNamesFileObjectAndPropertyAndIsRefused) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> expected;
+        std::string extraFile = {}, extraText = {};
+    };
+    const json goody = tiledObject(1, "Goody", {prop("template", "string", "Prefabs/Good")});
+    const json note = {{"id", 5}, {"name", "Note"}, {"type", ""}, {"x", 0}, {"y", 0}, {"point", true}};
+    const Case cases[] = {
+        {room(json::array({goody}), "../tiles/gone.tsj"), {"gone.tsj"}},
+        {room(json::array({goody}), "../tiles/dark.tsj"), {"tileset 'dark'", "gone.png"}, "tiles/dark.tsj",
+         R"({"type": "tileset", "name": "dark", "image": "gone.png", "imagewidth": 32, "imageheight": 16,
+             "tilewidth": 16, "tileheight": 16, "columns": 2, "tilecount": 2})"},
+        {room(json::array({tiledObject(2, "Thing", {prop("template", "string", "Prefabs/Gone")})})),
+         {"object 'Thing'", "Prefabs/Gone"}},
+        {room(json::array({goody, tiledObject(2, "Thing", {prop("template", "string", "Prefabs/Good"),
+                                                            prop("Nope.speed", "int", 1)})})),
+         {"object 'Thing'", "property 'Nope.speed'", "no component 'Nope'"}},
+        {room(json::array({tiledObject(2, "Button", {prop("template", "string", "Prefabs/Good"),
+                                                     prop("UIButton.selectOnUp", "object", 42)})})),
+         {"object 'Button'", "property 'UIButton.selectOnUp'", "no object with id 42"}},
+        {room(json::array({note, tiledObject(2, "Button", {prop("template", "string", "Prefabs/Good"),
+                                                           prop("UIButton.selectOnUp", "object", 5)})})),
+         {"object 'Button'", "property 'UIButton.selectOnUp'", "not placed in the room"}},
+        {room(json::array({tiledObject(2, "Button", {prop("template", "string", "Prefabs/Good"),
+                                                     prop("UIButton.selectOnUp", "string", "Nobody")})})),
+         {"object 'Button'", "field 'UIButton.selectOnUp'", "no object at 'Nobody'"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.expected.back());
+        if (!c.extraFile.empty()) write(root / c.extraFile, c.extraText);
+        write(root / "rooms" / "Room 2.tmj", c.text);
+        expectOnlyProblem("Room 2.tmj", c.expected);
+
+        // In play the load is refused and the room the player is in stays as it was.
+        Headless h;
+        h.world.templates().setContentRoot(root);
+        addTiledSceneLoader(h.world);
+        h.world.scenes().loadNow("Room 1");
+        ASSERT_NE(h.world.find("Goody"), nullptr);
+        auto load = h.world.scenes().loadAsync("Room 2");
+        h.step();
+        EXPECT_TRUE(load->failed);
+        EXPECT_EQ(h.world.scenes().activeName(), "Room 1");
+        EXPECT_NE(h.world.find("Goody"), nullptr);
+    }
+}
+
+TEST_F(ContentFolder, EveryBrokenObjectAndFileIsListed) {
+    write(root / "Prefabs" / "Bad.json", R"({"name": "T", "components": [{"type": "Nope"}]})");
+    write(root / "rooms" / "Room 2.tmj",
+          room(json::array({tiledObject(1, "First", {prop("template", "string", "Prefabs/Gone")}),
+                            tiledObject(2, "Second", {prop("template", "string", "Prefabs/Good"),
+                                                      prop("SpriteRenderer.order", "string", "front")}),
+                            tiledObject(3, "Third", {prop("template", "string", "Prefabs/Good"),
+                                                     prop("UIButton.selectOnUp", "string", "Nobody")}),
+                            tiledObject(4, "Fine", {prop("template", "string", "Prefabs/Good")})})));
+    auto r = checkContent(root);
+    auto has = [&](const std::string& a, const std::string& b) {
+        for (auto& p : r.problems)
+            if (p.find(a) != std::string::npos && p.find(b) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Room 2.tmj", "'First'"));
+    EXPECT_TRUE(has("Room 2.tmj", "'Second'"));
+    EXPECT_TRUE(has("Room 2.tmj", "'Third'"));
+    EXPECT_TRUE(has("Prefabs/Bad.json", "unknown component"));
+    EXPECT_FALSE(has("", "'Fine'"));
+    EXPECT_EQ(r.problems.size(), 4u);
+}
+
+TEST_F(ContentFolder, MissingOrEmptyFolderIsAProblem) {
+    EXPECT_FALSE(checkContent(root / "nowhere").problems.empty());
+    fs::remove_all(root / "rooms");
+    auto r = checkContent(root);
+    ASSERT_EQ(r.problems.size(), 1u);
+    EXPECT_NE(r.problems[0].find("no rooms"), std::string::npos);
+}
+
+TEST_F(ContentFolder, ObjectPropertyRefersToANamedRoomObject) {
+    write(root / "rooms" / "Room 2.tmj",
+          room(json::array({tiledObject(1, "Goody", {prop("template", "string", "Prefabs/Good")}),
+                            tiledObject(2, "Button", {prop("template", "string", "Prefabs/Good"),
+                                                      prop("UIButton.selectOnUp", "object", 1),
+                                                      prop("UIButton.selectOnDown", "object", 0)})})));
+    EXPECT_TRUE(checkContent(root).problems.empty());
+    Headless h;
+    h.world.templates().setContentRoot(root);
+    addTiledSceneLoader(h.world);
+    h.world.scenes().loadNow("Room 2");
+    SceneObject& button = h.world.require("Button");
+    const json fields = fieldsToJson(*button.components().back());
+    EXPECT_EQ(fields["selectOnUp"], "Goody");
+    EXPECT_TRUE(fields["selectOnDown"].is_null());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyKeyHolder.h"
+#include "tests/game/enemies/EnemyWorld.h"
+
+using namespace engine;
+using namespace game;
+using testing_support::EnemyWorld;
+using E = Enemy_Type;
+
+namespace {
+
+struct Kind {
+    const char* path;
+    E kind;
+    E corpse;       // the kind of what its death leaves
+    const char* shot;  // what it shoots, "" for none
+};
+
+const Kind kinds[] = {
+    {"Prefabs/Enemy1", E::ENEMY1, E::ENEMY1_CORPSE, ""},
+    {"Prefabs/Enemy2", E::ENEMY2, E::ENEMY2_CORPSE, "Spit"},
+    {"Prefabs/Enemy3", E::ENEMY3, E::ENEMY3_CORPSE, "Enemy Projectile"},
+    {"Prefabs/Keyholder", E::KEYHOLDER, E::ENEMY1_CORPSE, ""},
+    {"Prefabs/Enemy1 MiniBoss Variant", E::ENEMY1_MINIBOSS, E::ENEMY1_MINICORPSE, ""},
+    {"Prefabs/EnemyRock", E::ENEMYROCK, E::ENEMYROCK_CORPSE, ""},
+    {"Prefabs/Collector", E::ENEMYCOLLECTOR, E::ENEMYCOLLECTOR_CORPSE, "Laser Warning"},
+    {"Prefabs/Luminary", E::LUMINARY, E::LUMINARY_CORPSE, "Luminary Attack"},
+};
+
+const std::pair<const char*, E> corpses[] = {
+    {"Prefabs/Enemy1corpse", E::ENEMY1_CORPSE},
+    {"Prefabs/Enemy2corpse", E::ENEMY2_CORPSE},
+    {"Prefabs/Enemy3corpse", E::ENEMY3_CORPSE},
+    {"Prefabs/Enemy1MiniBosscorpse Variant", E::ENEMY1_MINICORPSE},
+    {"Prefabs/EnemyRockCorpse", E::ENEMYROCK_CORPSE},
+    {"Prefabs/CollectorCorpse", E::ENEMYCOLLECTOR_CORPSE},
+    {"Prefabs/LuminaryCorpse", E::LUMINARY_CORPSE},
+};
+
+}  // namespace
+
+using EnemyTemplates = EnemyWorld;
+
+TEST_F(EnemyTemplates, EveryKindIsWholeActsAndDiesIntoItsCorpse) {
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.path);
+        player->untouchable = true;
+        playerObject->setPosition({0, 0, 0});
+        playerObject->require<RigidBody>().setVelocity({0, 0});
+        auto& o = h.world.templates().instantiate(k.path, Vec3{2, 0, 0});
+        auto& e = o.require<Enemy>();
+        EXPECT_EQ(e.enemyType, k.kind);
+        EXPECT_EQ(o.tag, "Enemy");
+        EXPECT_EQ(h.world.layers.name(o.layer), "Enemy");
+        EXPECT_NE(o.get<Collider>(), nullptr);
+        EXPECT_NE(o.get<AudioSource>(), nullptr);
+        EXPECT_NE(o.getInChildren<SpriteRenderer>(), nullptr);
+        auto* animator = o.getInChildren<Animator>();
+        ASSERT_NE(animator, nullptr);
+        for (auto* pool : {&e.audioAttack, &e.audioHit, &e.audioCollision, &e.audioDeath}) EXPECT_FALSE(pool->empty());
+
+        // Shots break on what they touch and warnings turn into lasers, so look for one each frame.
+        bool shotSeen = false;
+        for (int i = 0; i < 240; ++i) {
+            h.step();
+            shotSeen = shotSeen || (*k.shot && named(k.shot) > 0);
+        }
+        EXPECT_TRUE(e.isRunning);
+        EXPECT_GT(Vec2::distance(o.position().xy(), {2, 0}), 0.05f);  // chased, dashed or evaded
+        if (*k.shot) {
+            EXPECT_TRUE(shotSeen);
+        }
+
+        // The hurt animation follows the hit window (a boss mid-roll would shrug the hits off).
+        e.dash = false, e.dashCD = 1000, e.isRolling = false;
+        e.hp = 1000;
+        e.Hit();
+        h.step();
+        EXPECT_TRUE(animator->getBool("hurt"));
+
+        e.hp = 0.5f;
+        if (k.kind == E::ENEMYROCK) e.EnemyRockHit();
+        else e.Hit();
+        h.step(2);
+        EXPECT_FALSE(h.world.findAll<Enemy>().empty());
+        bool found = false;
+        for (auto* left : h.world.findAll<Enemy>()) found |= left->enemyType == k.corpse;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(h.world.findWithTag("EnemyKey"), nullptr);  // a carrier's key goes with it
+
+        for (auto* root : std::vector<SceneObject*>(h.world.roots()))
+            if (root->tag == "Enemy" || root->layer == h.world.layers.indexOf("EnemyProjectile"))
+                h.world.destroyNow(*root);
+        player->hp = 100;
+        player->isDead = false;
+        gm->gameState = GameState::InGame;
+        h.step();
+    }
+}
+
+TEST_F(EnemyTemplates, TheKeyholderCarriesTheKeyAsAMarkedChild) {
+    auto& o = h.world.templates().instantiate("Prefabs/Keyholder", Vec3{6, 0, 0});
+    auto* key = h.world.findWithTag("EnemyKey");
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->isDescendantOf(o));
+    EXPECT_NE(o.getInChildren<EnemyKeyHolder>(), nullptr);
+}
+
+TEST_F(EnemyTemplates, CorpsesLieStillTakeHitsAndNeverHurt) {
+    for (auto [path, kind] : corpses) {
+        SCOPED_TRACE(path);
+        auto& o = h.world.templates().instantiate(path, Vec3{1.5f, 0, 0});
+        auto& e = o.require<Enemy>();
+        EXPECT_EQ(e.enemyType, kind);
+        EXPECT_EQ(o.tag, "Enemy");
+        EXPECT_FALSE(e.damagePlayer);
+        EXPECT_NE(o.get<RigidBody>(), nullptr);
+        h.step(60);
+        EXPECT_EQ(o.position(), (Vec3{1.5f, 0, 0}));
+        e.Hit();
+        h.step(30);
+        EXPECT_GT(o.position().x, 1.5f);  // knocked away from the player
+        EXPECT_FALSE(o.destroyPending());
+        h.world.destroyNow(o);
+    }
+    EXPECT_FLOAT_EQ(player->hp, 100);
+}

@@ -1,0 +1,152 @@
+// The title screen and the main menu reached from the pause menu: labels kept in step with the save
+// file, starting play, the new-game and load-game sequences behind "Blackout", and going back.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/game/menus/MenuWorld.h"
+
+using namespace engine;
+using namespace game;
+using testing_support::MenuWorld;
+
+namespace {
+const Color white{1, 1, 1, 1};
+const Color grey{0.5f, 0.5f, 0.5f, 1};
+}  // namespace
+
+TEST(MainMenu, StartUpLabelsFollowTheSaveFile) {
+    struct Case {
+        bool saved;
+        const char* start;
+        bool loadUsable;
+        Color loadColor;
+    };
+    for (auto c : {Case{true, "New Game", true, white}, Case{false, "Start Game", false, grey}}) {
+        MenuWorld m(c.saved);
+        SCOPED_TRACE(c.saved ? "with a save file" : "without one");
+        m.h.step(2);  // the label's tint is refreshed each physics step
+        EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+        EXPECT_TRUE(m.shown("Main_menu"));
+        EXPECT_EQ(m.mainMenu().NewGame, c.saved);
+        EXPECT_EQ(m.label("Start Game"), c.start);
+        EXPECT_EQ(m.named("Load Game").require<UIButton>().interactable, c.loadUsable);
+        EXPECT_EQ(m.labelColor("Load Game"), c.loadColor);
+        EXPECT_FALSE(m.named("Return").activeSelf());
+        EXPECT_FALSE(m.h.world.require("Player Sprite").require<Animator>().enabled()) << "the player stands still on the title";
+    }
+}
+
+TEST(MainMenu, LoadGameStaysLockedForTheRunWhenNoSaveExistedAtStart) {
+    MenuWorld m(false);
+    m.writeSave();  // as a checkpoint would
+    m.h.step();
+    EXPECT_TRUE(m.mainMenu().NewGame);
+    EXPECT_EQ(m.label("Start Game"), "New Game");
+    EXPECT_EQ(m.labelColor("Load Game"), white);
+    EXPECT_FALSE(m.named("Load Game").require<UIButton>().interactable);
+    EXPECT_FALSE(m.click("Load Game"));
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+}
+
+TEST(MainMenu, NewGameOnTheTitleScreenDeletesTheSaveAndPlaysWhereTheGameOpened) {
+    MenuWorld m(true);
+    LogCapture log;
+    const std::string room = m.h.world.scenes().activeName();
+    ASSERT_TRUE(m.click("Start Game"));
+    EXPECT_FALSE(std::filesystem::exists(m.saveFile()));
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    EXPECT_TRUE(m.gm->hasStarted);
+    for (const char* shownInPlay : {"Health Bar", "PauseButton"})
+        EXPECT_TRUE(m.named(shownInPlay).require<UIGroup>().interactable) << shownInPlay << " fades in";
+    m.h.step(60);
+    EXPECT_FALSE(m.named("Main_menu").activeSelf());
+    EXPECT_EQ(m.h.world.scenes().activeName(), room) << "no room is loaded";
+    EXPECT_FALSE(m.h.world.find("Room 1 Floor"));
+    EXPECT_NEAR(m.player->object().position().x, 3, 1e-4);
+    EXPECT_NEAR(m.player->object().position().y, 4, 1e-4);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(engine::Audio::of(m.h.world).recentPlaysOf("menu_select"), 1);
+}
+
+TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindBlackout) {
+    MenuWorld m(false);
+    m.play();
+    m.pause();
+    ASSERT_TRUE(m.click("Main Menu"));
+    m.settle();
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_EQ(m.mainMenu().previousMenu, "Pause_menu");
+    EXPECT_TRUE(m.named("Return").activeSelf());
+    EXPECT_EQ(m.label("Start Game"), "New Game") << "reached from play, it always starts anew";
+
+    m.writeSave();
+    m.player->hp = 40;
+    LogCapture log;
+    ASSERT_TRUE(m.click("Start Game"));
+    EXPECT_FALSE(std::filesystem::exists(m.saveFile()));
+    EXPECT_EQ(log.count("new game"), 1);
+    EXPECT_TRUE(m.named("Blackout").require<UIGroup>().interactable);
+    m.h.step(41);  // 0.68 s
+    EXPECT_EQ(m.player->hp, 40) << "nothing changes before the screen is black";
+    m.h.step(2);  // past 0.7 s
+    EXPECT_EQ(m.player->hp, 100);
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    EXPECT_TRUE(m.mainMenu().previousMenu.empty());
+    m.h.step(2);
+    EXPECT_EQ(m.h.world.scenes().activeName(), "Room 1");
+    EXPECT_TRUE(m.h.world.find("Room 1 Floor"));
+    EXPECT_NEAR(m.player->object().position().x, 0, 1e-4);
+    EXPECT_NEAR(m.player->object().position().y, -1.03f, 1e-4);
+    m.h.step(70);
+    EXPECT_EQ(m.named("Blackout").require<UIGroup>().alpha, 0) << "the cover lifts over a second";
+}
+
+TEST(MainMenu, ReachedFromThePauseMenuReturnAndEscapeBothResumePlay) {
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Return");
+        MenuWorld m(false);
+        m.play();
+        m.pause();
+        ASSERT_TRUE(m.click("Main Menu"));
+        m.settle();
+        if (byEscape) m.press({"Escape"});
+        else EXPECT_TRUE(m.click("Return"));
+        EXPECT_EQ(m.gm->gameState, GameState::InGame);
+        EXPECT_TRUE(m.mainMenu().previousMenu.empty());
+        m.settle();
+        EXPECT_FALSE(m.named("Main_menu").activeSelf());
+        EXPECT_TRUE(m.h.world.require("Player Sprite").require<Animator>().enabled());
+    }
+}
+
+TEST(MainMenu, ReturnAndEscapeOnTheTitleScreenDoNothing) {
+    MenuWorld m(false);
+    m.mainMenu().returnButton();
+    m.press({"Escape"});
+    m.settle();
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_TRUE(m.shown("Main_menu"));
+    EXPECT_FALSE(m.gm->hasStarted);
+}
+
+TEST(MainMenu, LoadGameHoldsInTransitionBehindBlackoutForASecondThenPlays) {
+    MenuWorld m(true);
+    ASSERT_TRUE(m.click("Load Game"));
+    EXPECT_EQ(m.gm->gameState, GameState::Transition);
+    m.h.step(30);
+    m.press({"Escape"});
+    m.named("PauseButton").require<UIButton>().click();
+    EXPECT_EQ(m.gm->gameState, GameState::Transition) << "Escape and the pause button wait for the load";
+    m.h.step(30);
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    EXPECT_TRUE(m.gm->hasStarted);
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile())) << "loading keeps the save";
+    m.settle();
+    EXPECT_FALSE(m.named("Main_menu").activeSelf());
+}
+
+TEST(MainMenu, QuitEndsTheApplication) {
+    MenuWorld m(false);
+    ASSERT_TRUE(m.click("Quit"));
+    EXPECT_TRUE(m.h.display.quitRequested);
+}
