@@ -14,10 +14,6 @@ public:
 
     static void describe(engine::Fields<ContinueButton>&) {}
     void onCreate() override;
-
-private:
-    void respawnAtCheckpoint();
-    void rebuildJoystick();
 };
 
 }  // namespace game

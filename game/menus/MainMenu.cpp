@@ -15,6 +15,8 @@
 #include "game/menus/OptionsMenu.h"
 #include "game/player/Player.h"
 #include "game/rooms/SceneController.h"
+#include "game/state/GameData.h"
+#include "game/state/SaveManager.h"
 
 namespace game {
 
@@ -139,13 +141,12 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     blackout.FadeOut(1);
 }
 
-// The room memory and the player's checkpoint are not built yet: once they are, this clears
-// every room snapshot of SaveManager and sets the player's checkPoint to none.
-void MainMenu::forgetWorldForNewGame() {}
+void MainMenu::forgetWorldForNewGame() {
+    if (auto* memory = world().findFirst<SaveManager>()) memory->rooms.clear();
+    world().requireFirst<Player>().checkPoint.reset();
+}
 
-// GameData is not built yet: once it is, this calls its loadGame, which restores the room
-// snapshots and the checkpoint and reloads the checkpoint's room (or says "No game saved!").
-void MainMenu::loadSavedGame() {}
+void MainMenu::loadSavedGame() { GameData::loadGame(world()); }
 
 void MainMenu::returnButton() {
     if (previousMenu.empty()) return;

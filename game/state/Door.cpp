@@ -1,7 +1,6 @@
 #include "game/state/Door.h"
 
 #include "engine/core/World.h"
-#include "engine/input/FixedJoystick.h"
 #include "engine/platform/Display.h"
 #include "game/flow/MobileSupport.h"
 #include "game/player/Player.h"
@@ -16,7 +15,7 @@ void Door::onTriggerEnter(engine::SceneObject& other) {
     controller.doorID = doorID;
     controller.roomID = goToScene;
 
-    if (auto* display = world().service<engine::Display>(); display && display->isPhone()) rebuildJoystick();
+    if (auto* display = world().service<engine::Display>(); display && display->isPhone()) rebuildFixedJoystick(world());
 
     auto& memory = world().requireFirst<SaveManager>();
     const std::string leaving = world().scenes().activeName();
@@ -27,14 +26,9 @@ void Door::onTriggerEnter(engine::SceneObject& other) {
     else controller.LoadNextRoom();
 }
 
-// The on-screen joystick is remade at every door so no touch held in the old room carries over.
-void Door::rebuildJoystick() {
-    auto& player = world().requireFirst<Player>();
-    if (player.fixedJoystick) world().destroy(player.fixedJoystick->object());
-    auto& support = world().requireFirst<MobileSupport>();
-    auto& joystick = world().templates().instantiate("Prefabs/Fixed Joystick", support.object());
-    joystick.name = "Fixed Joystick";
-    player.fixedJoystick = joystick.get<engine::FixedJoystick>();
+void Door::checkContent(engine::ContentCheck& check) const {
+    // The template leaves it empty for each placed door to fill in.
+    if (!goToScene.empty() && !check.sceneExists(goToScene)) check.problem("goToScene", "no room '" + goToScene + "'");
 }
 
 void Door::describe(engine::Fields<Door>& f) {

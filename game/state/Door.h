@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Fields.h"
 
 namespace game {
@@ -14,10 +15,9 @@ public:
     std::string goToScene;
 
     void onTriggerEnter(engine::SceneObject& other) override;
+    // A door must lead to a room the game has.
+    void checkContent(engine::ContentCheck& check) const;
     static void describe(engine::Fields<Door>& f);
-
-private:
-    void rebuildJoystick();
 };
 
 }  // namespace game

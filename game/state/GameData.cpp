@@ -84,6 +84,8 @@ void writeBack(engine::SceneObject& o, const enemySaveData& r) {
     e.speed = r.speed;
 }
 
+// Empty when the game runs without a data folder (tests, a phone that refused one): then there
+// is no save file to write or read.
 std::filesystem::path dataDir(engine::World& world) {
     return world.requireService<engine::Display>().persistentDataPath;
 }
@@ -121,12 +123,14 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
     // loadRoomData
     if (auto* memory = world.findFirst<SaveManager>())
         for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
-    writeSaveFile(dataDir(world), save);
+    auto dir = dataDir(world);
+    if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
+    writeSaveFile(dir, save);
 }
 
 void GameData::loadGame(engine::World& world) {
     auto dir = dataDir(world);
-    if (!saveFileExists(dir)) {
+    if (dir.empty() || !saveFileExists(dir)) {
         engine::log("No game saved!");
         return;
     }
