@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean
+.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds
 
 deps:
 	./scripts/install-deps.sh
@@ -34,6 +34,33 @@ test-asan: build-asan
 
 bench: build-release
 	./build/release/benchmarks
+
+# The save-file reader under libFuzzer with address and undefined-behaviour checks. `make fuzz` runs
+# for FUZZ_SECONDS on the committed seeds (new finds go to build/fuzz/corpus); `make fuzz-smoke` is
+# the short pass CI makes.
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++
+FUZZ_SOURCES = fuzz/SaveFileFuzz.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp
+FUZZ_FLAGS = -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+FUZZ_RUN = -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
+
+build/fuzz/savefile-fuzz: $(FUZZ_SOURCES) tests/game/state/SaveFileSupport.h game/state/SaveFileFormat.h game/state/SaveRecords.h engine/formats/NrbfString.h
+	mkdir -p build/fuzz
+	$(FUZZ_CXX) $(FUZZ_FLAGS) $(FUZZ_SOURCES) -o $@
+
+fuzz: deps build/fuzz/savefile-fuzz
+	mkdir -p build/fuzz/corpus
+	./build/fuzz/savefile-fuzz $(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus fuzz/corpus
+
+fuzz-smoke: deps build/fuzz/savefile-fuzz
+	./build/fuzz/savefile-fuzz $(FUZZ_RUN) -runs=0 fuzz/corpus
+	mkdir -p build/fuzz/smoke && ./build/fuzz/savefile-fuzz $(FUZZ_RUN) -max_total_time=5 build/fuzz/smoke fuzz/corpus
+
+# Rewrites the seeds from code; commit the result when the writer's output changes on purpose.
+fuzz-seeds:
+	mkdir -p build/fuzz
+	g++ -std=c++20 -I. fuzz/MakeSeeds.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp -o build/fuzz/make-seeds
+	./build/fuzz/make-seeds fuzz/corpus
 
 clean:
 	rm -rf build

@@ -44,17 +44,16 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     // save truncates and reuses.
     auto temp = path;
     temp += ".tmp";
-    {
-        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (f.fd < 0) failed("cannot create", temp, errno);
+    Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (f.fd < 0) failed("cannot create", temp, errno);
+    try {
         writeAll(f.fd, bytes, temp);
         if (::fsync(f.fd) != 0) failed("cannot sync", temp, errno);
         if (::close(f.release()) != 0) failed("cannot close", temp, errno);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        failed("cannot replace", path, err);
+        if (::rename(temp.c_str(), path.c_str()) != 0) failed("cannot replace", path, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());  // a half-written temporary is worth nothing
+        throw;
     }
     Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd < 0 || ::fsync(d.fd) != 0) failed("cannot sync the folder of", path, errno);

@@ -13,7 +13,7 @@ namespace testing_support {
 
 // The rooms and templates a loaded file may name in these tests.
 inline game::SaveFileContent knownContent() {
-    return {[](std::string_view s) { auto n = game::roomNumber(s); return n && *n >= 1 && *n <= 5; },
+    return {[](std::string_view s) { auto n = game::roomNumber(s); return n && *n >= 1 && *n <= 12; },
             [](std::string_view p) {
                 static const std::set<std::string, std::less<>> known = {"Prefabs/Heart", "Prefabs/Heart Sparkle",
                                                                          "Prefabs/Statue Shards"};

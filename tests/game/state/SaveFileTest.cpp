@@ -118,6 +118,18 @@ TEST(SaveFileRoundTrip, WriteReadWriteGivesTheSameBytesAndRecords) {
     EXPECT_EQ(a.idsd_list, b.idsd_list);
 }
 
+// The fuzzing seeds are saves as the writer makes them; each must still load and write back unchanged.
+TEST(SaveFileRoundTrip, SeedSavesLoadAndWriteBackUnchanged) {
+    const auto corpus = std::filesystem::path(DEEPCAVE_FIXTURE_DIR) / ".." / ".." / "fuzz" / "corpus";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const auto bytes = slurp(entry.path());
+        EXPECT_EQ(encodeSaveFile(decodeSaveFile(bytes, knownContent())), bytes) << entry.path();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 1) << corpus;
+}
+
 TEST(SaveFileRead, MissingMembersTakeTheirDefaults) {
     const char* text = R"({"playerData": {"checkpoint": {"psa": {"scene": "Room 2"}, "esa_list": [{"pos": {"y": 4}}]}},
                            "rooms": [{"roomID": "Room 1", "spikeBall_list": [{}]}]})";
@@ -180,10 +192,10 @@ TEST(SaveFileRead, DamagedFilesFailCleanlyAndChangeNothing) {
         {"no checkpoint", edit([](auto& j) { j["playerData"].erase("checkpoint"); }), "holds no checkpoint"},
         {"checkpoint without scene", edit([](auto& j) { j["playerData"]["checkpoint"]["psa"]["scene"] = nullptr; }),
          "psa.scene: missing room name"},
-        {"checkpoint in an unknown room", edit([](auto& j) { j["playerData"]["checkpoint"]["psa"]["scene"] = "Room 9"; }),
+        {"checkpoint in an unknown room", edit([](auto& j) { j["playerData"]["checkpoint"]["psa"]["scene"] = "Room 13"; }),
          "psa.scene: no such room"},
         {"duplicate roomID", edit([](auto& j) { j["rooms"][1]["roomID"] = "Room 1"; }), "rooms[1].roomID: room listed twice"},
-        {"unknown room", edit([](auto& j) { j["rooms"][1]["roomID"] = "Room 6"; }), "rooms[1].roomID: no such room"},
+        {"unknown room", edit([](auto& j) { j["rooms"][1]["roomID"] = "Room 40"; }), "rooms[1].roomID: no such room"},
         {"room without id", edit([](auto& j) { j["rooms"][0].erase("roomID"); }), "rooms[0].roomID: missing room name"},
         {"unknown template", edit([](auto& j) { j["rooms"][0]["idsd_list"][0]["drop"] = "Prefabs/Bomb"; }),
          "rooms[0].idsd_list[0].drop: no such template"},
