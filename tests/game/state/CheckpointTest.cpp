@@ -1,0 +1,221 @@
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIGroup.h"
+#include "game/enemies/Enemy.h"
+#include "game/hazards/CheckPointController.h"
+#include "game/state/GameData.h"
+#include "game/state/SaveFileFormat.h"
+#include "tests/game/state/WorldStateWorld.h"
+
+using namespace engine;
+using namespace game;
+using testing_support::WorldStateWorld;
+
+namespace {
+
+SceneObject& place(World& w, const char* path, Vec2 at) { return w.templates().instantiate(path, Vec3{at.x, at.y, 0}); }
+
+struct Checkpoints : WorldStateWorld {
+    Checkpoints() {
+        contents[2] = [this](World& w) {
+            auto& statue = place(w, "Prefabs/statue", {0, -4});
+            statue.name = "Statue";
+            statue.getInChildren<CheckPointController>()->savecheck = savecheck;
+            auto& ball = place(w, "Prefabs/Spikeball", {3, 3});
+            ball.name = "Ball";
+            place(w, "Prefabs/Enemy1", {0, 30}).name = "Slime";
+        };
+    }
+    bool savecheck = true;
+
+    // The room's one statue, placed or rebuilt.
+    CheckPointController& statue() { return h.world.requireFirst<CheckPointController>(); }
+
+    // Walks into room 2 and touches its statue.
+    void takeCheckpoint() {
+        start(1);
+        walkTo(2);
+        playerObject->setPosition(statue().object().position());
+        h.step(3);
+        playerObject->setPosition({-5, 0, 0});
+        h.step(3);
+    }
+
+    void die() {
+        player->hp = 0;
+        player->isDead = true;
+    }
+
+    std::string fileBytes() {
+        std::ifstream in(saveFilePath(dataDir), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    float coverAlpha(const char* name) { return h.world.require(name).require<UIGroup>().alpha; }
+};
+
+TEST_F(Checkpoints, TouchingAStatueTakesACheckpointThereAndSaves) {
+    takeCheckpoint();
+    ASSERT_TRUE(player->checkPoint);
+    const Checkpoint& cp = *player->checkPoint;
+    EXPECT_EQ(cp.psa.scene, "Room 2");
+    EXPECT_EQ(log.count("ding"), 1);
+    EXPECT_EQ(log.count("saving"), 1);
+    EXPECT_TRUE(statue().isUsed);
+    ASSERT_EQ(cp.cpsd_list.size(), 1u);
+    EXPECT_FALSE(cp.cpsd_list[0].isUsed);  // recorded as it was before the touch
+    ASSERT_EQ(cp.spikeBall_list.size(), 1u);
+    EXPECT_EQ(cp.spikeBall_list[0].color, NoColor);  // checkpoints keep no looks
+    EXPECT_EQ(cp.spikeBall_list[0].scale, (Vec3{}));
+    EXPECT_EQ(cp.esa_list.size(), 1u);
+
+    // The file holds this checkpoint and the room left on the way.
+    SaveFile file = readSaveFile(dataDir, {[](std::string_view) { return true; }, [](std::string_view) { return true; }});
+    ASSERT_TRUE(file.playerData.checkpoint);
+    EXPECT_EQ(file.playerData.checkpoint->psa.scene, "Room 2");
+    ASSERT_EQ(file.rooms.size(), 1u);
+    EXPECT_EQ(file.rooms[0].roomID, "Room 1");
+
+    // Touching it again, or another body touching it, takes nothing.
+    auto taken = player->checkPoint;
+    playerObject->setPosition(statue().object().position());
+    h.step(3);
+    EXPECT_EQ(player->checkPoint, taken);
+    EXPECT_EQ(log.count("ding"), 1);
+}
+
+TEST_F(Checkpoints, WithoutSavecheckTheCheckpointIsTakenButNoFileWritten) {
+    savecheck = false;
+    takeCheckpoint();
+    EXPECT_TRUE(player->checkPoint);
+    EXPECT_TRUE(statue().isUsed);
+    EXPECT_EQ(log.count("saving"), 0);
+    EXPECT_FALSE(saveFileExists(dataDir));
+}
+
+TEST_F(Checkpoints, RespawnForgetsRoomsBeyondTheCheckpointAndRestoresFullHealth) {
+    takeCheckpoint();
+    const Vec2 touched = player->checkPoint->psa.pos;
+    for (const char* id : {"Room 2", "Room 3", "Room 10"}) memory->rooms[id] = std::make_shared<roomSaveData>();
+    // Room 10 sorts before Room 2 as text; the numbers decide.
+    ASSERT_EQ(memory->rooms.begin()->first, "Room 1");
+    h.world.require("Ball").require<SpriteRenderer>().color = {0, 1, 0, 1};
+    h.world.require("Ball").localScale = {2, 2, 1};
+    player->hpMax = 140;
+    die();
+
+    player->GetCheckpoint();
+    EXPECT_FALSE(player->isDead);
+    EXPECT_EQ(log.count("Room 2"), 1);
+    std::vector<std::string> kept;
+    for (const auto& [id, room] : memory->rooms) kept.push_back(id);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Room 1", "Room 2"}));
+
+    ASSERT_TRUE(h.stepUntil([&] { return coverAlpha("Blackout") == 0 && player->hp > 0; }, 120));
+    h.step(30);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 2");
+    EXPECT_FLOAT_EQ(player->hp, 140);
+    EXPECT_NEAR(playerObject->position().x, touched.x, 1e-3f);
+    EXPECT_NEAR(playerObject->position().y, touched.y, 1e-3f);
+    EXPECT_TRUE(playerObject->require<RigidBody>().simulated());
+    EXPECT_EQ(coverAlpha("Blackout"), 0);
+
+    // Rebuilt from the checkpoint, the statue came back not used; the player, standing where it
+    // touched it, takes it again at once.
+    EXPECT_EQ(log.count("ding"), 2);
+    EXPECT_TRUE(statue().isUsed);
+    auto balls = h.world.findAll<Spikeball>();
+    ASSERT_EQ(balls.size(), 1u);
+    auto fresh = h.world.templates().instantiate("Prefabs/Spikeball", Vec3{50, 50, 0}).ref();
+    EXPECT_EQ(balls[0]->object().require<SpriteRenderer>().color, fresh->require<SpriteRenderer>().color);
+    EXPECT_EQ(balls[0]->object().localScale, fresh->localScale);
+    EXPECT_EQ(countOf<Enemy>(), 1);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+TEST_F(Checkpoints, ContinuingWhileAliveDoesNothing) {
+    takeCheckpoint();
+    auto rooms = memory->rooms;
+    player->GetCheckpoint();
+    EXPECT_EQ(log.count("here"), 1);
+    h.step(60);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 2");
+    EXPECT_EQ(memory->rooms, rooms);
+}
+
+TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
+    start(1);
+    walkTo(2);
+    walkTo(3);
+    ASSERT_EQ(memory->rooms.size(), 2u);
+    die();
+    player->GetCheckpoint();
+    EXPECT_EQ(log.count("here"), 1);
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 1"; }, 60));
+    h.step(30);
+    EXPECT_FALSE(player->isDead);
+    EXPECT_FLOAT_EQ(player->hp, player->hpMax);
+    EXPECT_TRUE(memory->rooms.empty());
+    EXPECT_EQ(playerObject->position().xy(), (Vec2{0, -1.03f}));
+    EXPECT_EQ(coverAlpha("Blackout"), 0);
+    EXPECT_TRUE(playerObject->require<RigidBody>().simulated());
+}
+
+TEST_F(Checkpoints, LoadingTheSavedGameReplacesMemoryAndCheckpointAndReloadsItsRoom) {
+    takeCheckpoint();
+    const Vec2 touched = player->checkPoint->psa.pos;
+    walkTo(3);  // remembers room 2 as well, after the save was written
+    ASSERT_EQ(memory->rooms.size(), 2u);
+    player->checkPoint.reset();
+    player->hp = 30;
+    gm->gameState = GameState::Transition;
+
+    GameData::loadGame(h.world);
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 2"; }, 10));
+    h.step();
+    EXPECT_EQ(gm->gameState, GameState::InGame);
+    ASSERT_TRUE(player->checkPoint);
+    EXPECT_EQ(player->checkPoint->psa.scene, "Room 2");
+    std::vector<std::string> kept;
+    for (const auto& [id, room] : memory->rooms) kept.push_back(id);
+    EXPECT_EQ(kept, (std::vector<std::string>{"Room 1"}));  // as the file has it
+    EXPECT_FLOAT_EQ(player->hp, player->hpMax);
+    EXPECT_NEAR(playerObject->position().x, touched.x, 1e-3f);
+    EXPECT_NEAR(playerObject->position().y, touched.y, 1e-3f);
+}
+
+TEST_F(Checkpoints, ADamagedSaveChangesNothingAndSaysSo) {
+    takeCheckpoint();
+    std::string bytes = fileBytes();
+    std::string damaged = bytes.substr(0, bytes.size() / 2);
+    {
+        std::ofstream out(saveFilePath(dataDir), std::ios::binary | std::ios::trunc);
+        out << damaged;
+    }
+    auto checkpoint = player->checkPoint;
+    auto rooms = memory->rooms;
+    log.clear();
+
+    GameData::loadGame(h.world);
+    h.step(30);
+    EXPECT_EQ(player->checkPoint, checkpoint);
+    EXPECT_EQ(memory->rooms, rooms);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 2");
+    EXPECT_EQ(fileBytes(), damaged);  // left on disk as it was
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("savefile.json"), std::string::npos) << log.errors()[0];
+    EXPECT_EQ(log.count("The saved game could not be read."), 1);
+}
+
+TEST_F(Checkpoints, LoadingWithNoFileSaysSoAndChangesNothing) {
+    start(1);
+    GameData::loadGame(h.world);
+    EXPECT_EQ(log.count("No game saved!"), 1);
+    h.step(10);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 1");
+    EXPECT_FALSE(player->checkPoint);
+}
+
+}  // namespace
