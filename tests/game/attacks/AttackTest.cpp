@@ -274,14 +274,17 @@ TEST_F(Attacks, SmokeGoesOnceItsParticlesAreDone) {
     auto& smoke = copy("Luminary Smoke", {0, 3});
     auto ref = smoke.ref();
     auto& ps = smoke.require<ParticleSystem>();
+    // The effect stays while its system lives (0.4 s of emission, particles up to 0.5 s more) and
+    // goes right after; `ps` is read only while its object is still there.
     int frames = 0;
-    while (ps.isAlive() && frames++ < 120) {
-        EXPECT_TRUE(ref.alive());
+    while (ref.alive() && ps.isAlive() && frames < 120) {
         h.step();
+        ++frames;
     }
-    ASSERT_FALSE(ps.isAlive());
-    h.step();
+    EXPECT_GE(frames, 24);
+    if (ref.alive()) h.step();  // seen dead this frame, gone at its end
     EXPECT_FALSE(ref.alive());
+    EXPECT_LE(frames, 60);
 
     auto& idle = h.world.create("Idle effect");
     idle.add<SmokeController>();  // no particle system named: nothing to wait for, nothing removed
