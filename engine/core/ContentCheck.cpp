@@ -8,6 +8,19 @@
 
 namespace engine {
 
+ContentCheck ContentCheck::forFolder(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::set<std::string> scenes, templates;
+    std::error_code ec;
+    for (auto [dir, extension] : {std::pair{"rooms", ".tmj"}, std::pair{"scenes", ".json"}})
+        for (auto& e : fs::directory_iterator(root / dir, ec))
+            if (e.is_regular_file() && e.path().extension() == extension) scenes.insert(e.path().stem().string());
+    for (auto& e : fs::recursive_directory_iterator(root / "Prefabs", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            templates.insert(fs::relative(e.path(), root).replace_extension("").generic_string());
+    return ContentCheck(std::move(scenes), std::move(templates));
+}
+
 void ContentCheck::problem(std::string_view field, std::string_view what) {
     std::string line = file_ + ": object '" + objectPath_ + "'";
     if (!field.empty()) line += ", field '" + kind_ + "." + std::string(field) + "'";

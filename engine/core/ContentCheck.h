@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class ContentCheck {
 public:
     ContentCheck(std::set<std::string> scenes, std::set<std::string> templates)
         : scenes_(std::move(scenes)), templates_(std::move(templates)) {}
+    // Knows the rooms (rooms/*.tmj), scene files (scenes/*.json) and templates (Prefabs/**.json)
+    // of a content folder.
+    static ContentCheck forFolder(const std::filesystem::path& contentRoot);
 
     bool sceneExists(std::string_view name) const { return scenes_.count(std::string(name)) > 0; }
     // A resource path such as "Prefabs/Rock".

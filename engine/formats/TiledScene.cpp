@@ -1,5 +1,7 @@
 #include "engine/formats/TiledScene.h"
 
+#include "engine/core/ContentCheck.h"
+
 #include <cmath>
 #include <map>
 
@@ -249,6 +251,14 @@ void addTiledSceneLoader(World& world) {
             scratch.templates().setContentRoot(root);
             scratch.beginConstruction();
             buildTiledScene(scratch, map, mapName);
+            // The components' own checks too: a door to a room the game lacks refuses its room.
+            ContentCheck check = ContentCheck::forFolder(root);
+            for (auto* r : scratch.roots()) check.checkTree(*r, mapName);
+            if (!check.problems.empty()) {
+                std::string all = check.problems.front();
+                for (std::size_t i = 1; i < check.problems.size(); ++i) all += "; " + check.problems[i];
+                throw DataError(all);
+            }
         }
         auto shared = std::make_shared<TiledMap>(std::move(map));
         return Scenes::Builder([shared, mapName](World& into) { buildTiledScene(into, *shared, mapName); });

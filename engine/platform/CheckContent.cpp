@@ -42,13 +42,8 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
         return result;
     }
     const auto rooms = filesIn(contentRoot / "rooms", ".tmj", false);
-    const auto templates = filesIn(contentRoot / "Prefabs", ".json", true);
-    std::set<std::string> sceneNames, templatePaths;
-    for (auto& r : rooms) sceneNames.insert(r.stem().string());
-    for (auto& s : filesIn(contentRoot / "scenes", ".json", false)) sceneNames.insert(s.stem().string());
-    for (auto& t : templates)
-        templatePaths.insert(fs::relative(t, contentRoot).replace_extension("").generic_string());
-    ContentCheck check(sceneNames, templatePaths);
+    ContentCheck check = ContentCheck::forFolder(contentRoot);
+    const std::set<std::string>& templatePaths = check.templates();
 
     if (rooms.empty()) check.problems.push_back((contentRoot / "rooms").string() + ": no rooms (*.tmj) to play");
     for (auto& file : rooms) {

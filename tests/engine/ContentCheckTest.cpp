@@ -137,7 +137,8 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
     }
 }
 
-// Play takes these (the kind decides what a bad value does); only the check reports them.
+// A template's values are only defaults, so play copies it whatever its own check says; a room
+// that places it with a bad value is refused (the table below).
 TEST_F(ContentFolder, KindCheckSeesTheKnownRooms) {
     write(root / "Prefabs" / "Door.json", R"({"name": "Door", "components": [{"type": "Exit", "room": "Room 9"}]})");
     expectOnlyProblem("Prefabs/Door.json", {"object 'Door'", "field 'Exit.room'", "no room 'Room 9'"});
@@ -177,6 +178,10 @@ TEST_F(ContentFolder, BrokenRoomNamesFileObjectAndPropertyAndIsRefused) {
         {room(json::array({tiledObject(2, "Button", {prop("template", "string", "Prefabs/Good"),
                                                      prop("UIButton.selectOnUp", "string", "Nobody")})})),
          {"object 'Button'", "field 'UIButton.selectOnUp'", "no object at 'Nobody'"}},
+        {room(json::array({tiledObject(2, "Way Out", {prop("template", "string", "Prefabs/Door"),
+                                                      prop("Exit.room", "string", "Room 3")})})),
+         {"object 'Way Out'", "field 'Exit.room'", "no room 'Room 3'"}, "Prefabs/Door.json",
+         R"({"name": "Door", "components": [{"type": "Exit", "room": "Room 1"}]})"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.expected.back());
