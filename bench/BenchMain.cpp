@@ -48,7 +48,21 @@ public:
 
 }  // namespace
 
-void reportRatio(const std::string& name, double value, double target) { reported().push_back({name, value, target}); }
+// A benchmark is run several times while its iteration count is found: the last run counts.
+void reportRatio(const std::string& name, double value, double target) {
+    for (auto& r : reported())
+        if (r.name == name) {
+            r = {name, value, target};
+            return;
+        }
+    reported().push_back({name, value, target});
+}
+
+// A target of 0 means none was set: the value is there for the record.
+void print(const std::string& name, double value, double target) {
+    if (target > 0) std::printf("ratio %s %.3f target %.3g\n", name.c_str(), value, target);
+    else std::printf("ratio %s %.3f target none\n", name.c_str(), value);
+}
 
 }  // namespace bench
 
@@ -63,8 +77,8 @@ int main(int argc, char** argv) {
         auto m = recorder.seconds.find(r.measured);
         auto ref = recorder.seconds.find(r.reference);
         if (m == recorder.seconds.end() || ref == recorder.seconds.end() || ref->second <= 0) continue;  // filtered out
-        std::printf("ratio %s %.3f target %.3g\n", r.name.c_str(), m->second / ref->second, r.target);
+        bench::print(r.name, m->second / ref->second, r.target);
     }
-    for (const auto& r : bench::reported()) std::printf("ratio %s %.3f target %.3g\n", r.name.c_str(), r.value, r.target);
+    for (const auto& r : bench::reported()) bench::print(r.name, r.value, r.target);
     return 0;
 }

@@ -25,7 +25,7 @@ using game::Enemy_Type;
 // 100 objects: 60 enemies of changing kinds, 10 each of rocks, hearts, spike balls and droppers.
 game::roomSaveData roomNumber(int n) {
     game::roomSaveData r;
-    r.roomID = "Room " + std::to_string(n % 8 + 1);  // names the game has; the keys below make them distinct
+    r.roomID = "Room " + std::to_string(n);  // defined below, so that the loaded file passes its checks
     for (int i = 0; i < 60; ++i) {
         game::enemySaveData e;
         e.pos = {static_cast<float>(i) * 1.25f, static_cast<float>(n) * 0.5f};
@@ -56,12 +56,13 @@ struct SavedGame {
     SavedGame() : dir(std::filesystem::temp_directory_path() / ("deepcave-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir);
         auto& world = arena.h.world;
+        for (int n = 0; n < 50; ++n) world.scenes().define("Room " + std::to_string(n), [](engine::World&) {});
         arena.h.display.persistentDataPath = dir;
         auto& memory = world.create("Save Manager").add<game::SaveManager>();
         for (int n = 0; n < 50; ++n)
             memory.rooms["Room " + std::to_string(n)] = std::make_shared<game::roomSaveData>(roomNumber(n));
         auto checkpoint = std::make_shared<game::Checkpoint>();
-        checkpoint->psa.scene = "Room 1";
+        checkpoint->psa.scene = "Room 0";
         arena.player->require<game::Player>().checkPoint = checkpoint;
         content = {[&world](std::string_view s) { return world.scenes().exists(std::string(s)); },
                    [&world](std::string_view p) { return world.templates().exists(p); }};
@@ -87,9 +88,13 @@ void WriteJsonTree(benchmark::State& state) {
 void LoadGame(benchmark::State& state) {
     SavedGame g;
     game::GameData::saveGame(g.arena.h.world, *g.arena.player);
-    for (auto _ : state) {
-        auto save = game::readSaveFile(g.dir, g.content);
-        benchmark::DoNotOptimize(save);
+    try {
+        for (auto _ : state) {
+            auto save = game::readSaveFile(g.dir, g.content);
+            benchmark::DoNotOptimize(save);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
 }
 
