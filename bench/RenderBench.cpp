@@ -3,8 +3,10 @@
 // middle and highest quality; and the same frame without drawing, to show what drawing costs.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
+#include "bench/Ratios.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
@@ -47,7 +49,12 @@ void fullRoomFrame(benchmark::State& state) {
         return;
     }
     world.stepFrames(60);  // particles and the camera settle first
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) world.step(1.0f / 60.0f);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    // The highest quality, drawn, must keep 240 frames a second: its frame time over 1/240 s.
+    if (draw && state.range(0) == 5 && state.iterations() > 0)
+        bench::reportRatio("draw_frame_vs_240fps", took.count() / static_cast<double>(state.iterations()) * 240.0, 1.0);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["sprites"] = renderer.lastFrameStats().sprites;
     state.counters["tiles"] = renderer.lastFrameStats().tiles;

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Sequence.h"
@@ -58,6 +60,19 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    // Makes a component of kind T, noting which of the per-frame moments T leaves empty, so that
+    // the World need not call them on thousands of sprites and bodies every frame. Components
+    // made any other way are called at every moment.
+    template <class T>
+    static std::unique_ptr<T> make() {
+        auto made = std::make_unique<T>();
+        Component& c = *made;
+        // An override anywhere between Component and T changes the type of the member pointer.
+        c.hasFrame_ = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
+        c.hasPhysicsStep_ = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+        return made;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -66,6 +81,8 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
+    bool hasFrame_ = true;
+    bool hasPhysicsStep_ = true;
 };
 
 }  // namespace engine

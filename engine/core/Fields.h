@@ -221,7 +221,7 @@ template <class C>
 void registerComponent(const char* name) {
     auto& reg = ComponentRegistry::instance();
     if (reg.find(std::type_index(typeid(C)))) return;
-    ComponentType t{name, std::type_index(typeid(C)), [] { return std::make_unique<C>(); }, {}, {}};
+    ComponentType t{name, std::type_index(typeid(C)), [] { return Component::make<C>(); }, {}, {}};
     if constexpr (requires(Fields<C>& f) { C::describe(f); }) {
         Fields<C> f(t.fields);
         C::describe(f);

@@ -101,7 +101,7 @@ private:
 
 template <class T, class Init>
 T& SceneObject::add(Init&& init) {
-    auto owned = std::make_unique<T>();
+    auto owned = Component::make<T>();
     T& c = *owned;
     init(c);
     addComponent(std::move(owned));

@@ -55,7 +55,7 @@ void World::step(double dt) {
     rawTime_ += dt;
     time.time = std::round(rawTime_ * 1e9) / 1e9;  // keeps 60 frames of 1/60 s at exactly 1 s
     time.frameCount++;
-    for (auto* s : std::vector<System*>(systems_)) s->beginFrame(*this);
+    for (auto* s : systemsSnapshot()) s->beginFrame(*this);
     // 2. before first frame
     startPending();
     // 3. physics steps due
@@ -63,12 +63,12 @@ void World::step(double dt) {
     // 4. each frame
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) guarded(c, "frame", [c] { c->onFrame(); });
+        if (c && c->hasFrame_ && c->started_ && c->isActiveAndEnabled()) guarded(c, "frame", [c] { c->onFrame(); });
     }
     // 5. sequences waiting on time, the next frame or a load
     resumeSequences(false);
     // 6. draw
-    for (auto* s : std::vector<System*>(systems_)) s->draw(*this);
+    for (auto* s : systemsSnapshot()) s->draw(*this);
     // 7. sequences waiting for the end of the frame
     resumeSequences(true);
     // 8. destructions and the finished scene load
@@ -79,8 +79,14 @@ void World::step(double dt) {
         // now, before it can start, move or draw in the next frame.
         carryOutDestructions();
     }
-    for (auto* s : std::vector<System*>(systems_)) s->endFrame(*this);
+    for (auto* s : systemsSnapshot()) s->endFrame(*this);
     compact();
+}
+
+const std::vector<System*>& World::systemsSnapshot() {
+    // A system may add or remove systems while called; the pass goes over the list as it stood.
+    systemsScratch_.assign(systems_.begin(), systems_.end());
+    return systemsScratch_;
 }
 
 void World::startPending() {
@@ -100,10 +106,10 @@ void World::physicsSteps(double dt) {
         time.inPhysicsStep = true;
         for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
+            if (c && c->hasPhysicsStep_ && c->started_ && c->isActiveAndEnabled())
                 guarded(c, "physics step", [c] { c->onPhysicsStep(); });
         }
-        for (auto* s : std::vector<System*>(systems_)) s->physicsStep(*this, time.fixedDeltaTime);
+        for (auto* s : systemsSnapshot()) s->physicsStep(*this, time.fixedDeltaTime);
         time.inPhysicsStep = false;
         physicsAccumulator_ -= time.fixedDeltaTime;
         ++steps;
@@ -145,11 +151,18 @@ void World::endConstruction() {
     }
 }
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+    components_.push_back(&c);
+    ++componentsVersion_;
+}
 
 void World::unregisterComponent(Component& c) {
     for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        if (*it == &c) { *it = nullptr; return; }
+        if (*it == &c) {
+            *it = nullptr;
+            ++componentsVersion_;
+            return;
+        }
 }
 
 void World::runCreated(Component& c) {

@@ -62,7 +62,7 @@ public:
     template <class T> T* findFirst() const;
     template <class T> T& requireFirst() const;
     template <class T> std::vector<T*> findAll() const;
-    template <class T> int count() const { return static_cast<int>(findAll<T>().size()); }
+    template <class T> int count() const;
 
     Scenes& scenes() { return *scenes_; }
     Templates& templates() { return *templates_; }
@@ -107,6 +107,7 @@ private:
     void unregisterComponent(Component& c);
     void runCreated(Component& c);
     void startPending();
+    const std::vector<System*>& systemsSnapshot();
     void physicsSteps(double dt);
     void resumeSequences(bool endOfFramePass);
     void resume(RunningSequence& s);
@@ -117,7 +118,14 @@ private:
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;
+    // Components of each kind asked for by type, in creation order; rebuilt on the first lookup
+    // after a component comes or goes, so a frame of lookups walks the whole list at most once.
+    struct KindIndex { unsigned long long version = ~0ull; std::vector<Component*> members; };
+    template <class T> const std::vector<Component*>& ofKind() const;
+    unsigned long long componentsVersion_ = 0;
+    mutable std::unordered_map<std::type_index, KindIndex> kinds_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    std::vector<System*> systemsScratch_;
     struct PendingDestroy { ObjectRef object; double due; };
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<System*> systems_;
@@ -131,11 +139,30 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& World::ofKind() const {
+    KindIndex& k = kinds_[std::type_index(typeid(T))];
+    if (k.version != componentsVersion_) {
+        k.members.clear();
+        for (auto* c : components_)
+            if (c && dynamic_cast<T*>(c)) k.members.push_back(c);
+        k.version = componentsVersion_;
+    }
+    return k.members;
+}
+
+template <class T>
 T* World::findFirst() const {
-    for (auto* c : components_)
-        if (c)
-            if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) return t;
+    for (auto* c : ofKind<T>())
+        if (c->object().activeInHierarchy()) return static_cast<T*>(c);
     return nullptr;
+}
+
+template <class T>
+int World::count() const {
+    int n = 0;
+    for (auto* c : ofKind<T>())
+        if (c->object().activeInHierarchy()) ++n;
+    return n;
 }
 
 template <class T>
@@ -148,9 +175,8 @@ T& World::requireFirst() const {
 template <class T>
 std::vector<T*> World::findAll() const {
     std::vector<T*> out;
-    for (auto* c : components_)
-        if (c)
-            if (auto* t = dynamic_cast<T*>(c); t && c->object().activeInHierarchy()) out.push_back(t);
+    for (auto* c : ofKind<T>())
+        if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
     return out;
 }
 

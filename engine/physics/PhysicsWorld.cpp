@@ -232,9 +232,11 @@ void PhysicsWorld::syncAfter() {
 }
 
 void PhysicsWorld::dispatch(World& world) {
-    auto events = std::move(events_);
+    // Swapped with last step's emptied buffer, so steady play allocates nothing here; what the
+    // reports themselves cause (a body destroyed mid-report) queues for the next step.
+    dispatching_.swap(events_);
     events_.clear();
-    for (auto& e : events) {
+    for (auto& e : dispatching_) {
         if (e.sensor) {
             if (e.begin) {
                 triggersTouching_.push_back({e.key, e.a, e.b});
@@ -263,12 +265,14 @@ void PhysicsWorld::dispatch(World& world) {
             if (e.a && e.b) world.sendCollisionLeave(*e.b, *e.a);
         }
     }
-    auto touching = triggersTouching_;
-    for (auto& t : touching) {
+    dispatching_.clear();
+    touchingSnapshot_.assign(triggersTouching_.begin(), triggersTouching_.end());
+    for (auto& t : touchingSnapshot_) {
         if (!t.a || !t.b) continue;
         world.sendTriggerStay(*t.a, *t.b);
         if (t.a && t.b) world.sendTriggerStay(*t.b, *t.a);
     }
+    touchingSnapshot_.clear();
 }
 
 }  // namespace engine

@@ -60,9 +60,9 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
-    std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> events_, dispatching_;
     struct Touching { std::uintptr_t key; ObjectRef a, b; };
-    std::vector<Touching> triggersTouching_;
+    std::vector<Touching> triggersTouching_, touchingSnapshot_;
     std::array<std::uint32_t, 32> matrix_{};
 };
 

@@ -1,0 +1,84 @@
+// Runs every benchmark, then prints one ratio line per comparison from the times just measured.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/Ratios.h"
+
+namespace bench {
+
+std::vector<Ratio>& ratios() {
+    static std::vector<Ratio> all;
+    return all;
+}
+
+namespace {
+
+struct Reported {
+    std::string name;
+    double value, target;
+};
+
+std::vector<Reported>& reported() {
+    static std::vector<Reported> all;
+    return all;
+}
+
+// The console output as usual, and each run's real time per iteration kept by name. With
+// repetitions the median stands for the benchmark.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.error_occurred || r.iterations == 0) continue;
+            const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
+            if (r.run_type == Run::RT_Iteration && !seconds.contains(r.run_name.str())) {
+                seconds[r.run_name.str()] = perIteration;
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                seconds[r.run_name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+// A benchmark is run several times while its iteration count is found: the last run counts.
+void reportRatio(const std::string& name, double value, double target) {
+    for (auto& r : reported())
+        if (r.name == name) {
+            r = {name, value, target};
+            return;
+        }
+    reported().push_back({name, value, target});
+}
+
+// A target of 0 means none was set: the value is there for the record.
+void print(const std::string& name, double value, double target) {
+    if (target > 0) std::printf("ratio %s %.3f target %.3g\n", name.c_str(), value, target);
+    else std::printf("ratio %s %.3f target none\n", name.c_str(), value);
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    for (const auto& r : bench::ratios()) {
+        auto m = recorder.seconds.find(r.measured);
+        auto ref = recorder.seconds.find(r.reference);
+        if (m == recorder.seconds.end() || ref == recorder.seconds.end() || ref->second <= 0) continue;  // filtered out
+        bench::print(r.name, m->second / ref->second, r.target);
+    }
+    for (const auto& r : bench::reported()) bench::print(r.name, r.value, r.target);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// A whole headless frame of an arena full of chasing ENEMY1s against a bare Box2D world holding the
+// same bodies and shapes, given the same impulses and stepped by a plain loop. Both sides run the
+// same fixed number of frames from the same start, so they simulate the same crowd.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "bench/Arena.h"
+#include "bench/Ratios.h"
+#include "engine/core/Log.h"
+#include "game/enemies/Enemy.h"
+
+namespace {
+
+constexpr int Frames = 240;      // measured frames per run, the same on both sides
+constexpr int WarmUp = 30;       // frames before measuring: the crowd starts moving
+constexpr double FrameTime = 1.0 / 60.0;
+constexpr float Reach = 1000;    // every enemy is in attack range wherever the crowd pushes it
+
+// Enemies on rings around the player, a body's width apart.
+std::vector<b2Vec2> arenaPlaces(int n) {
+    std::vector<b2Vec2> out;
+    for (int ring = 1; static_cast<int>(out.size()) < n; ++ring) {
+        const float radius = 1.0f + 0.9f * static_cast<float>(ring);
+        const int around = static_cast<int>(2 * b2_pi * radius / 0.9f);
+        for (int i = 0; i < around && static_cast<int>(out.size()) < n; ++i) {
+            const float a = 2 * b2_pi * static_cast<float>(i) / static_cast<float>(around);
+            out.push_back({radius * std::cos(a), radius * std::sin(a)});
+        }
+    }
+    return out;
+}
+
+void GameFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::Arena arena;
+    engine::Headless& h = arena.h;
+    for (auto p : arenaPlaces(n)) {
+        auto& e = h.world.templates().instantiate("Prefabs/Enemy1", engine::Vec3{p.x, p.y, 0});
+        e.require<game::Enemy>().attDist = Reach;
+    }
+    engine::LogCapture errors;
+    h.step(WarmUp);
+    for (auto _ : state) h.step();
+    // A frame that fails somewhere is cheaper, not faster: it must not pass for a measurement.
+    if (!errors.errors().empty()) state.SkipWithError(errors.errors().front().c_str());
+    state.counters["enemies"] = static_cast<double>(h.world.count<game::Enemy>());
+}
+
+// The same crowd in plain Box2D: the player a static circle, each enemy a dynamic circle of the
+// template's size, mass and drag that chases and now and then dashes, as ENEMY1 does.
+void RawBox2dFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef playerDef;
+    playerDef.type = b2_staticBody;
+    b2Body* player = world.CreateBody(&playerDef);
+    b2CircleShape playerShape;
+    playerShape.m_radius = 0.3f;
+    playerShape.m_p.Set(0, -0.15f);
+    player->CreateFixture(&playerShape, 1);
+
+    struct Chaser { b2Body* body; float dashTimer, dashCD; };
+    std::vector<Chaser> chasers;
+    b2CircleShape shape;
+    shape.m_radius = 0.4f;
+    for (auto p : arenaPlaces(n)) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = p;
+        def.fixedRotation = true;
+        def.linearDamping = 3;
+        def.gravityScale = 0;
+        b2Body* body = world.CreateBody(&def);
+        body->CreateFixture(&shape, 1);
+        b2MassData md;
+        md.mass = 1;
+        md.center.SetZero();
+        md.I = 0.1f;
+        body->SetMassData(&md);
+        chasers.push_back({body, 0, 2});
+    }
+    std::mt19937 random(5489u);
+    std::uniform_real_distribution<float> dashCooldown(0, 6);
+    const float speed = 4.5f, dashSpeed = 4, dt = static_cast<float>(FrameTime);
+    double accumulator = 0;
+    auto frame = [&] {
+        accumulator += FrameTime;
+        while (accumulator + 1e-9 >= 0.02) {
+            world.Step(0.02f, 8, 3);
+            accumulator -= 0.02;
+        }
+        const b2Vec2 target = player->GetPosition();
+        for (auto& c : chasers) {
+            b2Vec2 away = c.body->GetPosition() - target;
+            if (away.Normalize() == 0) continue;
+            b2Vec2 v = c.body->GetLinearVelocity() - speed * dt * away;
+            c.dashTimer += dt;
+            if (c.dashTimer >= c.dashCD) {
+                v -= dashSpeed * away;
+                c.dashCD = dashCooldown(random);
+                c.dashTimer = 0;
+            }
+            c.body->SetLinearVelocity(v);
+            c.body->SetAwake(true);
+        }
+    };
+    for (int i = 0; i < WarmUp; ++i) frame();
+    for (auto _ : state) frame();
+    state.counters["enemies"] = n;
+}
+
+BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:240/real_time",
+                               "RawBox2dFrame/200/iterations:240/real_time", 1.5);
+const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
+                                "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
+const bench::AddRatio growth("frame_1000_vs_200", "GameFrame/1000/iterations:240/real_time",
+                             "GameFrame/200/iterations:240/real_time", 5.5);
+
+}  // namespace
