@@ -7,6 +7,7 @@
 #include "engine/platform/Runner.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
+#include "game/state/StateReport.h"
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "game";
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     const std::string firstScene = parsed.options.scene.empty() ? "Room 1" : parsed.options.scene;
     engine::Runner runner(parsed.options);
     runner.setSetup(game::setUpCollisionLayers);
+    runner.setReportExtension(game::addStateReport);
     return runner.run(firstScene);
 }

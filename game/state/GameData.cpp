@@ -149,7 +149,10 @@ void GameData::loadGame(engine::World& world) {
     player.checkPoint = save.playerData.checkpoint;
     auto& memory = world.requireFirst<SaveManager>();
     memory.rooms.clear();
-    for (auto& room : save.rooms) memory.rooms[*room.roomID] = std::make_shared<roomSaveData>(std::move(room));
+    for (auto& room : save.rooms) {
+        const std::string id = *room.roomID;  // taken before the record is moved into the memory
+        memory.rooms[id] = std::make_shared<roomSaveData>(std::move(room));
+    }
     player.loadCheckPointCoroutine();
 }
 
