@@ -317,5 +317,6 @@ def room9():
 
 
 if __name__ == "__main__":
-    for make in (room1, room2, room3, room4, room5, room6, room7, room8, room9):
+    # Room 1, with the objects that live for the whole game, is authored by hand.
+    for make in (room2, room3, room4, room5, room6, room7, room8, room9):
         make().save()

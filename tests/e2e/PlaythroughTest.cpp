@@ -6,18 +6,21 @@
 
 namespace {
 
-// Every room starts the player at its west spawn point in the hall, so holding Right walks it to the
-// east door whatever happened in the room before.
+// Every room after the first starts the player at its west spawn point in the hall, so holding Right
+// walks it to the east door whatever happened in the room before.
 std::string route() {
     std::ostringstream s;
     s << "1 click Start Game\n"
-      << "10 hold Right\n"
-      << "415 release Right\n";  // Room 2: wait for the first enemy and cut it down
-    for (int f = 430; f < 700; f += 12) s << f << " press J\n";
-    s << "720 hold Right\n"      // on through the checkpoints of Room 6 and Room 8 to the boss
-      << "3743 release Right\n"  // Room 9, after the cut scene: through the gap in the wall
-      << "3743 hold Down\n"      // and stand in the boss's way until it kills us
-      << "4720 click Continue\n";
+      << "10 hold Down\n"  // Room 1: down to the east door's row
+      << "40 release Down\n"
+      << "40 hold Right\n"
+      << "228 release Right\n";  // Room 2: wait for the first enemy and cut it down
+    for (int f = 243; f < 513; f += 12) s << f << " press J\n";
+    s << "533 hold Right\n"      // on through the checkpoints of Room 6 and Room 8 to the boss
+      << "3556 release Right\n"  // Room 9, after the cut scene: through the gap in the wall
+      << "3556 hold Down\n";     // and stand in the boss's way until it kills us
+    // The death menu's Continue, as soon as it is there (a click before finds nothing and says so).
+    for (int f = 4200; f < 5400; f += 30) s << f << " click Continue\n";
     return s.str();
 }
 
@@ -37,7 +40,7 @@ TEST(Playthrough, FromTheTitleToTheBossDeathAndBackToTheCheckpoint) {
     const auto save = dir / "data" / "savefile.json";
 
     // Stopped in Room 2 once the enemy has fallen: its corpse lies in the hall.
-    auto fight = run(dir, "fight", route(), 720);
+    auto fight = run(dir, "fight", route(), 533);
     EXPECT_EQ(fight["scene"], "Room 2");
     int corpses = 0;
     for (auto& o : fight["objects"]) corpses += o["name"] == "Enemy1corpse";
@@ -45,7 +48,7 @@ TEST(Playthrough, FromTheTitleToTheBossDeathAndBackToTheCheckpoint) {
     EXPECT_FALSE(std::filesystem::exists(save)) << "no checkpoint yet";
 
     // Dead in the boss room, then Continue: back in Room 8, where the save was written, at full health.
-    auto back = run(dir, "continue", route(), 4900);
+    auto back = run(dir, "continue", route(), 5600);
     EXPECT_EQ(back["scene"], "Room 8");
     EXPECT_EQ(back["gameState"], 1);
     EXPECT_EQ(back["player"]["hp"], 100);
@@ -61,5 +64,6 @@ TEST(Playthrough, FromTheTitleToTheBossDeathAndBackToTheCheckpoint) {
     EXPECT_EQ(loaded["scene"], "Room 8");
     EXPECT_EQ(loaded["gameState"], 1);
     EXPECT_EQ(loaded["checkpointScene"], "Room 8");
+    // The respawn put the player on the statue again, which saved once more with every room so far.
     EXPECT_EQ(loaded["rooms"], back["rooms"]) << "each remembered room keeps its own name";
 }
