@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays out the nine rooms as Tiled maps (content/rooms/Room N.tmj).
+"""Lays out rooms 2 to 9 as Tiled maps (content/rooms/Room N.tmj).
 
 The rooms are edited in Tiled afterwards; this only writes the first cut, so it refuses to touch a
 room that exists unless given --force. Every room shares one frame: a hall along the top (rows 4-6)
@@ -161,33 +161,6 @@ def chain(room, last=9):
     if room.n < last:
         room.door(room.n + 1, east=True)
         room.spawn(room.n + 1, east=True)
-
-
-def room1():
-    r = Room(1, 1)
-    persistent = ["Game Manager", "Scene Controller", ("Canvas", "UI/Canvas"), "Save Manager"]
-    for i, p in enumerate(persistent):
-        name, t = (p, p) if isinstance(p, str) else p
-        r.place(t, 1 + i, 1, name)
-    r.place("Player", 5.5, 5.5)
-    r.place("Main Camera", 5.5, 5.5)
-    r.inline("Music", 3, 1, {"name": "Music", "components": [
-        {"type": "AudioSource", "clip": "music/cave_theme.wav", "volume": 0, "loop": True, "playOnAwake": True},
-        {"type": "AudioFadeIn", "music": "."}]})
-    chain(r)
-    r.fill(19, 12, 22, 13, WATER)
-    r.pillar(7, 11)
-    r.pillar(13, 13)
-    r.set(16, 10, RUNE)
-    r.place("brownstatue", 5.5, 10)
-    r.place("brownstatue", 26.5, 10)
-    r.place("Heart", 4.5, 15.5)
-    r.place("Rock", 11.5, 9.5)
-    r.place("Rock", 24.5, 15)
-    r.place("Stalagmite", 17.5, 15)
-    r.place("Spikeball", 15.5, 11)
-    scenery(r, 26.5, 13.5, 1)
-    return r
 
 
 def room2():
