@@ -38,10 +38,11 @@ Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.te
         Mix_MasterVolume(mixVolume(master_));
         return;
     }
-    // A windowed run whose device failed has already said so when it tried to open it.
+    // A windowed run whose device failed has already said so when it tried to open it, and a
+    // headless run asked for no sound.
     auto* display = world.service<Display>();
     static bool announced = false;
-    if (!announced && (!display || display->headless)) {
+    if (!announced && !display) {
         announced = true;
         logError("audio: no device, running silent");
     }

@@ -94,7 +94,7 @@ ObjectBuilder::ObjectBuilder(World& world, std::string file) : world_(world), fi
 
 namespace {
 const std::set<std::string> objectKeys = {"name", "tag", "layer", "active", "position", "scale",
-                                          "rotation", "components", "children", "template"};
+                                          "rotation", "components", "children", "template", "overrides"};
 
 std::string nameIn(const json& d) {
     auto it = d.is_object() ? d.find("name") : d.end();
@@ -178,6 +178,25 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
         if (!it->is_array()) failAt(file_, where, "'children' must be an array");
         for (auto& child : *it)
             buildOne(child, &obj, where + "/" + nameIn(child));
+    }
+    // Fields of a template's children, by path: {"Checkpoint": [{"type": "CheckPointController", ...}]}.
+    if (auto it = d.find("overrides"); it != d.end()) {
+        if (!it->is_object()) failAt(file_, where, "'overrides' must map child paths to component lists");
+        for (auto& [path, list] : it->items()) {
+            SceneObject* target = &obj;
+            std::size_t from = 0;
+            while (target && from <= path.size()) {
+                const std::size_t to = std::min(path.find('/', from), path.size());
+                const std::string step = path.substr(from, to - from);
+                SceneObject* next = nullptr;
+                for (auto& c : target->children())
+                    if (c->name == step) { next = &*c; break; }
+                target = next;
+                from = to + 1;
+            }
+            if (!target) failAt(file_, where, "'overrides': no child '" + path + "'");
+            applyComponents(*target, list, where + "/" + path);
+        }
     }
     --depth_;
     return obj;

@@ -73,12 +73,16 @@ json valueOf(const TiledProperty& p, const ObjectsById& byId, const std::string&
 // Adds "Component.field" properties to a description's component list, checking each name.
 void addOverride(json& description, const TiledProperty& p, const ObjectsById& byId, const std::string& mapName,
                  const std::string& where) {
-    auto dot = p.name.find('.');
-    std::string type = p.name.substr(0, dot), fieldName = p.name.substr(dot + 1);
+    // "Child/Grandchild/Component.field" reaches a component on a child of the template.
+    const auto slash = p.name.rfind('/', p.name.find('.'));
+    const std::string childPath = slash == std::string::npos ? "" : p.name.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? p.name : p.name.substr(slash + 1);
+    auto dot = rest.find('.');
+    std::string type = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
     const ComponentType* t = ComponentRegistry::instance().find(type);
     if (!t) fail(mapName, where, "property '" + p.name + "': no component '" + type + "'");
     if (!t->field(fieldName)) fail(mapName, where, "property '" + p.name + "': component '" + type + "' has no field '" + fieldName + "'");
-    json& list = description["components"];
+    json& list = childPath.empty() ? description["components"] : description["overrides"][childPath];
     if (!list.is_array()) list = json::array();
     json* entry = nullptr;
     for (auto& c : list)

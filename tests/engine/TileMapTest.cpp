@@ -217,6 +217,41 @@ TEST_F(RoomLoader, BrokenObjectsAreReportedWithMapObjectAndProperty) {
     }
 }
 
+// A placed template's children are tuned by path; each override lands on that child alone.
+TEST_F(RoomLoader, PathPropertiesSetFieldsOfTheTemplatesChildren) {
+    auto prop = [](const char* n, json v) { return json{{"name", n}, {"type", "int"}, {"value", v}}; };
+    auto build = [&](json properties) {
+        json doc = json::parse(std::ifstream(fixtures / "rooms" / "Objects.tmj"));
+        properties.insert(properties.begin(), json{{"name", "template"}, {"type", "string"}, {"value", "Prefabs/Post"}});
+        doc["layers"][1]["objects"] = json::array({{{"id", 9}, {"name", "Post"}, {"type", ""}, {"x", 0}, {"y", 0},
+                                                    {"point", true}, {"properties", properties}}});
+        TiledMap m = parseTiledMap(doc.dump(), fixtures / "rooms" / "Objects.tmj");
+        world.beginConstruction();
+        buildTiledScene(world, m, "rooms/Objects.tmj");
+        return &world.require("Post");
+    };
+    SceneObject* post = build({prop("Lamp/Flame/SpriteRenderer.order", 4), prop("Lamp/SpriteRenderer.order", 3)});
+    SceneObject* lamp = SceneObject::findObject(*post, "Lamp");
+    SceneObject* flame = SceneObject::findObject(*post, "Flame");
+    ASSERT_TRUE(lamp && flame);
+    EXPECT_EQ(post->require<SpriteRenderer>().order, 1);
+    EXPECT_EQ(lamp->require<SpriteRenderer>().order, 3);
+    EXPECT_EQ(flame->require<SpriteRenderer>().order, 4);
+    EXPECT_EQ(post->components().size(), 1u) << "nothing is added to the root";
+    EXPECT_EQ(lamp->children().size(), 1u);
+
+    for (auto [name, expected] : {std::pair{"Wick/SpriteRenderer.order", "no child 'Wick'"},
+                                  {"Lamp/Flam/SpriteRenderer.order", "no child 'Lamp/Flam'"},
+                                  {"Lamp/Sprite.order", "no component 'Sprite'"}}) {
+        try {
+            build({prop(name, 2)});
+            ADD_FAILURE() << "accepted " << name;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(RoomLoader, BrokenRoomLeavesTheCurrentSceneAsItWas) {
     const fs::path root = fs::temp_directory_path() / "deepcave-room-loader";
     fs::remove_all(root);

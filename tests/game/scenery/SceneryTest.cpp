@@ -39,14 +39,19 @@ TEST_F(Scenery, NpcGreetsEveryBodyButOnlyThePlayerMakesItVisible) {
     SceneObject& enemy = stranger("Enemy");
     h.step();
     ASSERT_FALSE(npc.audioIndex.empty());
-    const std::string greeting = npc.audioIndex.front().name();
+    // Any one of the greetings, picked at random.
+    auto greetings = [&] {
+        int n = 0;
+        for (auto& clip : npc.audioIndex) n += plays(clip.name().c_str());
+        return n;
+    };
     auto& audio = Audio::of(h.world);
 
     struct Case { SceneObject* body; bool visibleInside; };
     for (auto [body, visibleInside] : {Case{&enemy, false}, {playerObject, true}}) {
-        int before = plays(greeting.c_str());
+        int before = greetings();
         walk(*body, {5, 0});
-        EXPECT_EQ(plays(greeting.c_str()), before + 1) << body->tag;
+        EXPECT_EQ(greetings(), before + 1) << body->tag;
         EXPECT_TRUE(audio.recentPlays().back().oneShot);
         EXPECT_EQ(audio.recentPlays().back().position, npcObject.position());
         EXPECT_EQ(npc.visible, visibleInside) << body->tag;
