@@ -92,7 +92,8 @@ public:
 
     long long doors = 0, deaths = 0, saves = 0, loads = 0, newGames = 0;
     long long rssAtTenth = -1, rssAtEnd = -1;
-    std::vector<std::string> problems;
+    long long problemCount = 0;
+    std::vector<std::string> problems;  // the first few; a broken run must not grow without end
 
     void frame(World& w, engine::LogCapture& log) {
         const long long f = w.time.frameCount;
@@ -116,12 +117,15 @@ private:
     long long deadline_ = 600, nextChange_ = 0, nextClick_ = 0;
     std::string expectScene_, clickOnMenu_, titleChoice_;
     Vec3 target_;
+    float doorSide_ = 1;
     engine::ObjectRef statue_;
     std::vector<std::string> held_;
     std::map<std::string, bool> known_;
 
     void problem(long long f, const std::string& what) {
-        if (problems.size() < 200) std::fprintf(stderr, "soak: frame %lld: %s\n", f, what.c_str());
+        ++problemCount;
+        if (problems.size() >= 200) return;
+        std::fprintf(stderr, "soak: frame %lld: %s\n", f, what.c_str());
         problems.push_back(what);
     }
 
@@ -215,8 +219,13 @@ private:
         auto* p = w.findFirst<game::Player>();
         if (!p) return;
         if (goal_ != Goal::Wander && f > deadline_) {
+            const Vec3 at = p->object().position();
+            char where[160];
+            std::snprintf(where, sizeof where, "player at (%.2f, %.2f)%s%s, goal at (%.2f, %.2f)", at.x, at.y,
+                          p->isDead ? ", dead" : "", p->rb && !p->rb->simulated() ? ", not simulated" : "", target_.x,
+                          target_.y);
             problem(f, "stuck: " + describe(goal_) + " did not happen in time (scene '" + w.scenes().activeName() +
-                           "', game state " + std::to_string(static_cast<int>(state(w))) + ")");
+                           "', game state " + std::to_string(static_cast<int>(state(w))) + ", " + where + ")");
             hold(w, {});
             setGoal(Goal::Wander, f, 0);
         }
@@ -240,6 +249,8 @@ private:
             break;
         case Goal::Wander: wander(w, f, *p); break;
         case Goal::Door:
+            // Something the fight left lying between the player and the door: step round it.
+            if (f == deadline_ - 120) teleport(*p, {target_.x + doorSide_ * 0.8f, target_.y, 0});
             walkTowards(w, *p, target_);
             if (w.scenes().activeName() == expectScene_) {
                 ++doors;
@@ -327,8 +338,8 @@ private:
         if (all.empty()) return;
         auto* door = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
         target_ = door->object().position();
-        const float side = target_.x < 12 ? 1.5f : -1.5f;  // rooms are 24 wide: step in from the near wall
-        teleport(p, {target_.x + side, target_.y - 1, 0});
+        doorSide_ = target_.x < 12 ? 1.0f : -1.0f;  // rooms are 24 wide: step in from the near wall
+        teleport(p, {target_.x + doorSide_ * 1.5f, target_.y - 1, 0});
         expectScene_ = door->goToScene;
         setGoal(Goal::Door, f, 240);
     }
@@ -339,6 +350,7 @@ private:
             if (cp->isUsed) continue;
             auto* statue = cp->object().parent() ? cp->object().parent() : &cp->object();
             statue_ = statue;
+            target_ = statue->position();
             teleport(p, statue->position() + Vec3{0, -2.2f, 0});
             setGoal(Goal::Checkpoint, f, 240);
             return;
@@ -440,11 +452,16 @@ int main(int argc, char** argv) {
                 player.newGames);
     std::printf("soak: resident memory %lld KiB at 10%%, %lld KiB at the end (%+lld KiB)\n", player.rssAtTenth,
                 player.rssAtEnd, growth);
+    auto fail = [&](const std::string& what) {
+        std::fprintf(stderr, "soak: %s\n", what.c_str());
+        ++player.problemCount;
+        player.problems.push_back(what);
+    };
     if (options.maxGrowthKiB >= 0 && growth > options.maxGrowthKiB)
-        player.problems.push_back("resident memory grew by " + std::to_string(growth) + " KiB");
-    if (status != 0) player.problems.push_back("the game exited with status " + std::to_string(status));
-    if (!player.problems.empty()) {
-        std::printf("soak: FAILED, %zu problems (the first: %s)\n", player.problems.size(), player.problems.front().c_str());
+        fail("resident memory grew by " + std::to_string(growth) + " KiB");
+    if (status != 0) fail("the game exited with status " + std::to_string(status));
+    if (player.problemCount > 0) {
+        std::printf("soak: FAILED, %lld problems (the first: %s)\n", player.problemCount, player.problems.front().c_str());
         return 1;
     }
     std::printf("soak: passed\n");
