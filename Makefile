@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds
+.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds soak
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +31,14 @@ build-asan: deps
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the first report fails it.
 test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
+
+# The real game played headless for SOAK_FRAMES by a random player seeded with SOAK_SEED, checked
+# after every frame; SOAK_CONTENT picks the content folder (default: the three-room soak folder).
+SOAK_FRAMES ?= 100000
+SOAK_SEED ?= 1
+SOAK_CONTENT ?= tests/fixtures/soak
+soak: build-release
+	./build/release/soak --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --content $(SOAK_CONTENT)
 
 bench: build-release
 	./build/release/benchmarks

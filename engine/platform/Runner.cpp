@@ -275,6 +275,7 @@ int Runner::run(const std::string& firstScene) {
         }
         world.step(dt);
         input->endFrame();
+        if (frameHook_) frameHook_(world);
 
         const bool last = closing || display->quitRequested ||
                           (options_.frames > 0 && world.time.frameCount >= options_.frames);

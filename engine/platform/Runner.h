@@ -23,6 +23,9 @@ public:
     // Called once the engine services exist, just before the first scene loads.
     void setSetup(std::function<void(World&)> setup) { setup_ = std::move(setup); }
     void setReportExtension(ReportExtension extension) { extension_ = std::move(extension); }
+    // Called after every frame, once that frame's input is forgotten: a driver can look at the
+    // world and give the next frame its input, as a player would.
+    void setFrameHook(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
 
     // The exit status: 0 after a normal quit, 1 when the game could not run, 2 for a bad input
     // script. Problems are reported on stderr in one line each.
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<World> world_;
     std::function<void(World&)> setup_;
     ReportExtension extension_;
+    std::function<void(World&)> frameHook_;
 };
 
 }  // namespace engine

@@ -1,0 +1,94 @@
+// A short soak of the real game: the random player takes doors, saves, dies and loads in the
+// three-room soak folder with no error line and the world whole after every frame. And the soak
+// itself must notice a broken world.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/e2e/CliRun.h"
+
+namespace {
+
+const std::filesystem::path soakContent = std::filesystem::path(DEEPCAVE_FIXTURE_DIR) / "soak";
+
+e2e::Run runSoak(const std::vector<std::string>& args) {
+    auto dir = e2e::scratch("soak");
+    std::string cmd = e2e::quoted(DEEPCAVE_SOAK_BINARY);
+    for (auto& a : args) cmd += " " + e2e::quoted(a);
+    cmd += " >" + e2e::quoted((dir / "out").string()) + " 2>" + e2e::quoted((dir / "err").string()) + " </dev/null";
+    int rc = std::system(cmd.c_str());
+    e2e::Run r;
+    r.exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = e2e::readFile(dir / "out");
+    r.err = e2e::readFile(dir / "err");
+    return r;
+}
+
+long long counted(const std::string& out, const std::string& what) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("(\\d+) " + what))) return -1;
+    return std::stoll(m[1]);
+}
+
+// The soak folder's rooms and templates, with one room replaced.
+std::filesystem::path contentWith(const std::string& room, const std::string& extraObject) {
+    auto dir = e2e::scratch("soak-content-" + std::to_string(std::hash<std::string>{}(extraObject)));
+    for (const char* part : {"Prefabs", "animations", "fonts", "music", "sounds", "sprites", "tiles"})
+        std::filesystem::create_directory_symlink(std::filesystem::canonical(soakContent / part), dir / part);
+    std::filesystem::copy(soakContent / "rooms", dir / "rooms");
+    auto path = dir / "rooms" / (room + ".tmj");
+    std::string map = e2e::readFile(path);
+    const std::string anchor = "\"objects\": [";
+    auto at = map.find(anchor);
+    EXPECT_NE(at, std::string::npos);
+    map.insert(at + anchor.size(), extraObject + ",");
+    std::ofstream(path) << map;
+    return dir;
+}
+
+}  // namespace
+
+TEST(Soak, TheSoakRoomsPassTheContentCheck) {
+    auto r = e2e::runGame({"--check-content", "--content", soakContent.string()});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Soak, ShortRunTakesDoorsSavesDiesAndLoadsCleanly) {
+    // A short run is still settling in (each room's art is first read here), so memory is left to
+    // the long run.
+    auto r = runSoak({"--frames", "2400", "--seed", "8", "--content", soakContent.string(), "--max-growth-kib", "-1"});
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("soak: passed"), std::string::npos) << r.out;
+    for (const char* what : {"doors taken", "saves", "deaths", "loads", "new games"}) EXPECT_GT(counted(r.out, what), 0) << what << "\n" << r.out;
+}
+
+TEST(Soak, ABrokenWorldFailsTheRun) {
+    struct Case {
+        const char* room;
+        const char* object;
+        const char* said;
+    };
+    const Case cases[] = {
+        // A room's own player that does not stand down for the first one.
+        {"Room 2",
+         R"({"id": 900, "name": "Player", "x": 192, "y": 136, "width": 0, "height": 0, "point": true, "properties": [
+             {"name": "template", "type": "string", "value": "Prefabs/Player"},
+             {"name": "Player.isPersistent", "type": "bool", "value": false}]})",
+         "2 players in the world"},
+        // A door into a room the game does not have: the load fails and says so.
+        {"Room 1",
+         R"({"id": 900, "name": "Door", "x": 120, "y": 104, "width": 0, "height": 0, "point": true, "properties": [
+             {"name": "template", "type": "string", "value": "Prefabs/Door"},
+             {"name": "Door.goToScene", "type": "string", "value": "Room 99"}]})",
+         "error line: "},
+    };
+    for (const auto& c : cases) {
+        auto dir = contentWith(c.room, c.object);
+        auto r = runSoak({"--frames", "1200", "--seed", "8", "--content", dir.string(), "--max-growth-kib", "-1"});
+        EXPECT_EQ(r.exit, 1) << c.said << "\n" << r.out << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("soak: FAILED"), std::string::npos) << r.out;
+    }
+}
