@@ -77,8 +77,9 @@ TEST(Soak, ABrokenWorldFailsTheRun) {
              {"name": "template", "type": "string", "value": "Prefabs/Player"},
              {"name": "Player.isPersistent", "type": "bool", "value": false}]})",
          "2 players in the world"},
-        // A door into a room the game does not have: the load fails and says so.
-        {"Room 1",
+        // A door into a room the game does not have: the room holding it is refused, and the door
+        // leading there fails with an error line.
+        {"Room 2",
          R"({"id": 900, "name": "Door", "x": 120, "y": 104, "width": 0, "height": 0, "point": true, "properties": [
              {"name": "template", "type": "string", "value": "Prefabs/Door"},
              {"name": "Door.goToScene", "type": "string", "value": "Room 99"}]})",

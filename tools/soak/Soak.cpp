@@ -83,9 +83,6 @@ T* firstOfAll(const World& w) {
     return nullptr;
 }
 
-// A run without a sound device says so once; that is the runner's notice, not a fault.
-constexpr const char* headlessAudioNotice = "audio: no device, running silent";
-
 class RandomPlayer {
 public:
     explicit RandomPlayer(const Options& o) : options_(o), rng_(o.seed) {}
@@ -97,8 +94,7 @@ public:
 
     void frame(World& w, engine::LogCapture& log) {
         const long long f = w.time.frameCount;
-        for (auto& line : log.errors())
-            if (line != headlessAudioNotice) problem(f, "error line: " + line);
+        for (auto& line : log.errors()) problem(f, "error line: " + line);
         saves += log.count("saving");
         log.clear();
         checkWorld(w, f);
