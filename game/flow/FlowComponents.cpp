@@ -7,7 +7,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MobileSupport.h"
 #include "game/flow/Notice.h"
+#include "game/flow/PhoneArt.h"
 #include "game/flow/Selector.h"
+#include "game/flow/ShownInRoom.h"
 #include "game/flow/TextFader.h"
 #include "game/flow/UIFader.h"
 #include "game/flow/YouDied.h"
@@ -22,6 +24,8 @@ void registerFlowComponents() {
     registerComponent<YouDied>("YouDied");
     registerComponent<MobileSupport>("MobileSupport");
     registerComponent<Notice>("Notice");
+    registerComponent<PhoneArt>("PhoneArt");
+    registerComponent<ShownInRoom>("ShownInRoom");
     registerComponent<CanvasTitle>("CanvasTitle");
     registerComponent<ControlFader>("ControlFader");
     registerComponent<TextFader>("TextFader");
