@@ -143,6 +143,7 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<System*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<void*> serviceSlots_;  // the same services by kind slot: asked for every frame by many
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Templates> templates_;
     double physicsAccumulator_ = 0;
@@ -197,13 +198,16 @@ std::vector<T*> World::findAll() const {
 
 template <class S>
 void World::setService(std::shared_ptr<S> service) {
+    const std::size_t slot = kindSlot<S>();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = service.get();
     services_[std::type_index(typeid(S))] = std::move(service);
 }
 
 template <class S>
 S* World::service() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = kindSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
 }
 
 template <class S>
