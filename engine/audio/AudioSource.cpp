@@ -25,6 +25,7 @@ void AudioSource::play() {
 void AudioSource::stop() { Audio::of(world()).stop(voice_); }
 
 bool AudioSource::isPlaying() const {
+    if (voice_.id == 0) return false;  // never started: no need to find the mixer
     auto* audio = world().service<Audio>();
     return audio && audio->playing(voice_);
 }

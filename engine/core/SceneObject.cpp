@@ -117,6 +117,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = newParent;
+    ++world_->structureVersion_;
     if (parent_) parent_->children_.push_back(this);
     else roots.push_back(this);
     if (keepWorldPosition) {

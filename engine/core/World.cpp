@@ -153,14 +153,14 @@ void World::endConstruction() {
 
 void World::registerComponent(Component& c) {
     components_.push_back(&c);
-    ++componentsVersion_;
+    ++structureVersion_;
 }
 
 void World::unregisterComponent(Component& c) {
     for (auto it = components_.rbegin(); it != components_.rend(); ++it)
         if (*it == &c) {
             *it = nullptr;
-            ++componentsVersion_;
+            ++structureVersion_;
             return;
         }
 }

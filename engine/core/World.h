@@ -98,6 +98,10 @@ public:
     void beginConstruction();
     void endConstruction();
 
+    // Changes whenever a component comes or goes or an object changes parent, so that a lookup by
+    // type on an object or up its parents can be kept until it changes.
+    unsigned long long structureVersion() const { return structureVersion_; }
+
 private:
     friend class SceneObject;
     friend class Scenes;
@@ -120,16 +124,26 @@ private:
     std::vector<Component*> components_;
     // Components of each kind asked for by type, in creation order; rebuilt on the first lookup
     // after a component comes or goes, so a frame of lookups walks the whole list at most once.
+    // Slots by a number per kind: hashing the type's name on every lookup cost more than the walk.
     struct KindIndex { unsigned long long version = ~0ull; std::vector<Component*> members; };
     template <class T> const std::vector<Component*>& ofKind() const;
-    unsigned long long componentsVersion_ = 0;
-    mutable std::unordered_map<std::type_index, KindIndex> kinds_;
+    static std::size_t nextKindSlot() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class T> static std::size_t kindSlot() {
+        static const std::size_t slot = nextKindSlot();
+        return slot;
+    }
+    unsigned long long structureVersion_ = 0;
+    mutable std::vector<KindIndex> kinds_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<System*> systemsScratch_;
     struct PendingDestroy { ObjectRef object; double due; };
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<System*> systems_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<void*> serviceSlots_;  // the same services by kind slot: asked for every frame by many
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Templates> templates_;
     double physicsAccumulator_ = 0;
@@ -140,12 +154,14 @@ private:
 
 template <class T>
 const std::vector<Component*>& World::ofKind() const {
-    KindIndex& k = kinds_[std::type_index(typeid(T))];
-    if (k.version != componentsVersion_) {
+    const std::size_t slot = kindSlot<T>();
+    if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+    KindIndex& k = kinds_[slot];
+    if (k.version != structureVersion_) {
         k.members.clear();
         for (auto* c : components_)
             if (c && dynamic_cast<T*>(c)) k.members.push_back(c);
-        k.version = componentsVersion_;
+        k.version = structureVersion_;
     }
     return k.members;
 }
@@ -182,13 +198,16 @@ std::vector<T*> World::findAll() const {
 
 template <class S>
 void World::setService(std::shared_ptr<S> service) {
+    const std::size_t slot = kindSlot<S>();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = service.get();
     services_[std::type_index(typeid(S))] = std::move(service);
 }
 
 template <class S>
 S* World::service() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = kindSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
 }
 
 template <class S>

@@ -287,13 +287,18 @@ void Animator::update(float dt) {
 
 void Animator::applyFrame() {
     if (!state_) return;
-    auto* sr = object().get<SpriteRenderer>();
+    if (targetsVersion_ != world().structureVersion()) {
+        sprite_ = object().get<SpriteRenderer>();
+        text_ = object().get<WorldText>();
+        targetsVersion_ = world().structureVersion();
+    }
+    auto* sr = sprite_;
     int i = state_->frameIndexAt(time_);
     if (sr && i >= 0) sr->sprite = state_->frames[static_cast<std::size_t>(i)];
     if (state_->fadesAlpha) {
         const float alpha = state_->alphaAt(time_);
         if (sr) sr->color.a = alpha;
-        if (auto* text = object().get<WorldText>()) text->color.a = alpha;
+        if (text_) text_->color.a = alpha;
     }
 }
 

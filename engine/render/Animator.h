@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class SpriteRenderer;
+class WorldText;
+
 // A run of sprite frames shown at a fixed rate. A clip that does not loop holds its last frame.
 // A clip may also ramp the alpha of its object's sprite and world text from `alphaFrom` to
 // `alphaTo` over its length: how fades are authored. A fade-only clip has no frames and takes its
@@ -115,6 +118,10 @@ private:
     bool holds(const AnimatorTransition& t) const;
 
     std::shared_ptr<const AnimatorController> data_;
+    // What the frames are written into, looked up again only when the object's components change.
+    SpriteRenderer* sprite_ = nullptr;
+    WorldText* text_ = nullptr;
+    unsigned long long targetsVersion_ = ~0ull;
     std::vector<std::pair<std::string, bool>> values_;
     std::set<std::string, std::less<>> warned_;
     const AnimationClip* state_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/enemies/Enemy1Animator.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "game/enemies/Enemy.h"
 
@@ -8,7 +9,12 @@ namespace game {
 
 void Enemy1Animator::onFrame() {
     // The sprite usually sits on a child of the enemy: the nearest Enemy up the tree is ours.
-    auto* enemy = object().getInParent<Enemy>();
+    const auto version = world().structureVersion();
+    if (enemyVersion_ != version) {
+        enemy_ = object().getInParent<Enemy>();
+        enemyVersion_ = version;
+    }
+    auto* enemy = enemy_;
     if (!enemy) throw engine::MissingObject("an Enemy on '" + object().name + "' or above it");
     if (!myAnimator) throw engine::MissingObject("the animator of '" + object().name + "'");
     myAnimator->setBool("hurt", enemy->isHit);

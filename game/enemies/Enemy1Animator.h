@@ -8,6 +8,8 @@ class Animator;
 
 namespace game {
 
+class Enemy;
+
 // Shows the "hurt" animation of an enemy's sprite for as long as its hit window is open.
 class Enemy1Animator : public engine::Component {
 public:
@@ -15,6 +17,11 @@ public:
 
     void onFrame() override;
     static void describe(engine::Fields<Enemy1Animator>& f);
+
+private:
+    // The nearest Enemy up the tree, found again only when components or parents change.
+    Enemy* enemy_ = nullptr;
+    unsigned long long enemyVersion_ = ~0ull;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/state/SaveFileFormat.h"
 
+#include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -75,56 +77,122 @@ void visitFields(R& r, V& v) { v("currentScene", r.currentScene); v("playerData"
 
 // ---- writing
 
-struct Writer {
-    WriteJson out = WriteJson::object();
-    bool insideCheckpoint = false;
+struct AnyMember {
+    template <class F>
+    void operator()(const char*, const F&) {}
+};
+template <class T>
+concept Record = requires(const T& r, AnyMember& v) { visitFields(r, v); };
 
-    static WriteJson value(float v) { return v; }
-    static WriteJson value(int v) { return v; }
-    static WriteJson value(bool v) { return v; }
+// Streams the text that a JSON tree of these records dumps with an indent of 4, byte for byte,
+// without building the tree: floats through the library's own shortest form, strings through its
+// serializer, so number forms and escapes stay exactly the library's.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out), strings_(nlohmann::detail::output_adapter<char>(out), ' ') {}
+
+    template <Record T>
+    void record(const T& r) {
+        open('{');
+        bool first = true;
+        auto member = [&](const char* name, const auto& v) {
+            key(name, first);
+            value(v);
+        };
+        visitFields(r, member);
+        close('}');
+    }
+
+private:
+    void open(char bracket) {
+        out_.push_back(bracket);
+        out_.push_back('\n');
+        indent_ += 4;
+    }
+    void close(char bracket) {
+        indent_ -= 4;
+        out_.push_back('\n');
+        out_.append(indent_, ' ');
+        out_.push_back(bracket);
+    }
+    void key(const char* name, bool& first) {
+        if (!first) out_.append(",\n", 2);
+        first = false;
+        out_.append(indent_, ' ');
+        out_.push_back('"');
+        out_.append(name);  // member names are plain identifiers: nothing to escape
+        out_.append("\": ", 3);
+    }
+
+    void value(float v) {
+        if (!std::isfinite(v)) return null();
+        char buf[64];
+        out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, v));
+    }
+    void integer(std::int64_t v) {
+        char buf[24];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void value(int v) { integer(v); }
+    void value(bool v) { v ? out_.append("true", 4) : out_.append("false", 5); }
     template <class E> requires std::is_enum_v<E>
-    static WriteJson value(E v) { return static_cast<std::int64_t>(v); }
-    static WriteJson value(engine::Vec2 v) { return {{"x", v.x}, {"y", v.y}}; }
-    static WriteJson value(engine::Vec3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
-    static WriteJson value(engine::Color c) { return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
-    static WriteJson value(const std::optional<std::string>& s) { return s ? WriteJson(*s) : WriteJson(nullptr); }
-    static WriteJson value(const engine::TemplateRef& t) { return t.empty() ? WriteJson(nullptr) : WriteJson(t.path); }
-
-    WriteJson value(const std::shared_ptr<Checkpoint>& c) const {
+    void value(E v) { integer(static_cast<std::int64_t>(v)); }
+    void value(engine::Vec2 v) { floats({{"x", v.x}, {"y", v.y}}); }
+    void value(engine::Vec3 v) { floats({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
+    void value(engine::Color c) { floats({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
+    void value(const std::optional<std::string>& s) { s ? string(*s) : null(); }
+    void value(const engine::TemplateRef& t) { t.empty() ? null() : string(t.path); }
+    void value(const std::shared_ptr<Checkpoint>& c) {
         // A checkpoint's own psa never holds one; writing null there also keeps the type's cycle finite.
-        if (!c || insideCheckpoint) return nullptr;
-        return record(*c, true);
+        if (!c || insideCheckpoint_) return null();
+        insideCheckpoint_ = true;
+        record(*c);
+        insideCheckpoint_ = false;
     }
     template <class T>
-    WriteJson value(const std::vector<T>& list) const {
-        WriteJson a = WriteJson::array();
-        for (const auto& e : list) a.push_back(record(e, insideCheckpoint));
-        return a;
+    void value(const std::vector<T>& list) {
+        if (list.empty()) return (void)out_.append("[]", 2);
+        open('[');
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i) out_.append(",\n", 2);
+            out_.append(indent_, ' ');
+            record(list[i]);
+        }
+        close(']');
     }
-    template <class T> requires requires(const T& r, Writer& w) { visitFields(r, w); }
-    WriteJson value(const T& r) const { return record(r, insideCheckpoint); }
+    template <Record T>
+    void value(const T& r) { record(r); }
 
-    template <class T>
-    static WriteJson record(const T& r, bool inCheckpoint) {
-        Writer w;
-        w.insideCheckpoint = inCheckpoint;
-        visitFields(r, w);
-        return std::move(w.out);
+    struct Named { const char* name; float v; };
+    void floats(std::initializer_list<Named> members) {
+        open('{');
+        bool first = true;
+        for (auto [name, v] : members) {
+            key(name, first);
+            value(v);
+        }
+        close('}');
     }
-    template <class T>
-    void operator()(const char* name, const T& v) { out[name] = value(v); }
+    void null() { out_.append("null", 4); }
+    // Rare (room names, template paths): the library's serializer escapes them and checks the UTF-8.
+    void string(const std::string& s) { strings_.dump(WriteJson(s), true, false, 4, indent_); }
+
+    std::string& out_;
+    nlohmann::detail::serializer<WriteJson> strings_;
+    unsigned indent_ = 0;
+    bool insideCheckpoint_ = false;
 };
 
 // ---- reading
 
 class Reader {
 public:
-    explicit Reader(const SaveFileContent& content) : content_(content) {}
+    explicit Reader(const SaveFileContent& content) : content_(content) { path_.reserve(MaxDepth); }
 
     template <class T>
-    void record(const ReadJson& j, T& r, const std::string& where) {
-        if (!j.is_object()) fail(where, "expected an object", j);
-        Members<T> m{*this, j, where};
+    void record(const ReadJson& j, T& r) {
+        if (!j.is_object()) fail("expected an object", j);
+        Members<T> m{*this, j};
         visitFields(r, m);
     }
 
@@ -135,100 +203,131 @@ public:
     }
 
 private:
+    // Where the reader stands, a member name or a list index a level; spelt out only for an error.
+    struct Step {
+        const char* name;  // null for a list element
+        std::size_t index;
+    };
+    struct Enter {
+        Reader& reader;
+        Enter(Reader& r, Step s) : reader(r) { reader.path_.push_back(s); }
+        ~Enter() { reader.path_.pop_back(); }
+        Enter(const Enter&) = delete;
+        Enter& operator=(const Enter&) = delete;
+    };
+    std::string where() const {
+        std::string at;
+        for (const auto& s : path_) {
+            if (!s.name) {
+                at += "[" + std::to_string(s.index) + "]";
+            } else {
+                if (!at.empty()) at += '.';
+                at += s.name;
+            }
+        }
+        return at;
+    }
+    [[noreturn]] void fail(const char* what, const ReadJson& got) const { fail(where(), what, got); }
+
     template <class T>
     struct Members {
         Reader& reader;
         const ReadJson& object;
-        const std::string& where;
         template <class F>
         void operator()(const char* name, F& field) {
             auto it = object.find(name);
             if (it == object.end()) return;  // absent: the default stands
-            std::string at = where.empty() ? std::string(name) : where + "." + name;
+            Enter in(reader, {name, 0});
             if constexpr (std::is_same_v<F, std::shared_ptr<Checkpoint>>) {
                 if constexpr (std::is_same_v<T, playerSaveData>)
                     if (reader.inCheckpoint_) return;  // a psa's checkpoint is never used
-                reader.checkpoint(*it, field, at);
+                reader.checkpoint(*it, field);
             } else {
-                reader.read(*it, field, at);
+                reader.read(*it, field);
             }
         }
     };
 
-    void read(const ReadJson& j, float& v, const std::string& at) {
-        if (!j.is_number()) fail(at, "expected a number", j);
+    void read(const ReadJson& j, float& v) {
+        if (!j.is_number()) fail("expected a number", j);
         v = j.get<float>();
     }
-    void read(const ReadJson& j, int& v, const std::string& at) { v = static_cast<int>(integer(j, at)); }
-    void read(const ReadJson& j, bool& v, const std::string& at) {
-        if (!j.is_boolean()) fail(at, "expected true or false", j);
+    void read(const ReadJson& j, int& v) { v = static_cast<int>(integer(j)); }
+    void read(const ReadJson& j, bool& v) {
+        if (!j.is_boolean()) fail("expected true or false", j);
         v = j.get<bool>();
     }
     template <class E> requires std::is_enum_v<E>
-    void read(const ReadJson& j, E& v, const std::string& at) { v = static_cast<E>(integer(j, at)); }
-    void read(const ReadJson& j, engine::Vec2& v, const std::string& at) {
-        object(j, at);
-        member(j, "x", v.x, at); member(j, "y", v.y, at);
+    void read(const ReadJson& j, E& v) { v = static_cast<E>(integer(j)); }
+    void read(const ReadJson& j, engine::Vec2& v) {
+        object(j);
+        member(j, "x", v.x); member(j, "y", v.y);
     }
-    void read(const ReadJson& j, engine::Vec3& v, const std::string& at) {
-        object(j, at);
-        member(j, "x", v.x, at); member(j, "y", v.y, at); member(j, "z", v.z, at);
+    void read(const ReadJson& j, engine::Vec3& v) {
+        object(j);
+        member(j, "x", v.x); member(j, "y", v.y); member(j, "z", v.z);
     }
-    void read(const ReadJson& j, engine::Color& v, const std::string& at) {
-        object(j, at);
-        member(j, "r", v.r, at); member(j, "g", v.g, at); member(j, "b", v.b, at); member(j, "a", v.a, at);
+    void read(const ReadJson& j, engine::Color& v) {
+        object(j);
+        member(j, "r", v.r); member(j, "g", v.g); member(j, "b", v.b); member(j, "a", v.a);
     }
-    void read(const ReadJson& j, std::optional<std::string>& v, const std::string& at) {
+    void read(const ReadJson& j, std::optional<std::string>& v) {
         if (j.is_null()) { v.reset(); return; }
-        if (!j.is_string()) fail(at, "expected a string or null", j);
+        if (!j.is_string()) fail("expected a string or null", j);
         v = j.get<std::string>();
     }
-    void read(const ReadJson& j, engine::TemplateRef& v, const std::string& at) {
+    void read(const ReadJson& j, engine::TemplateRef& v) {
         if (j.is_null()) { v = {}; return; }
-        if (!j.is_string()) fail(at, "expected a template path or null", j);
+        if (!j.is_string()) fail("expected a template path or null", j);
         const auto& path = j.get_ref<const std::string&>();
-        if (!content_.hasTemplate || !content_.hasTemplate(path)) fail(at, "no such template", j);
+        if (!content_.hasTemplate || !content_.hasTemplate(path)) fail("no such template", j);
         v.path = path;
     }
     template <class T>
-    void read(const ReadJson& j, std::vector<T>& list, const std::string& at) {
-        if (!j.is_array()) fail(at, "expected a list", j);
+    void read(const ReadJson& j, std::vector<T>& list) {
+        if (!j.is_array()) fail("expected a list", j);
         list.clear();
         list.reserve(j.size());  // bounded: every element took bytes of the file
-        for (std::size_t i = 0; i < j.size(); ++i) record(j[i], list.emplace_back(), at + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            Enter in(*this, {nullptr, i});
+            record(j[i], list.emplace_back());
+        }
     }
     template <class T> requires requires(T& r, Members<T>& m) { visitFields(r, m); }
-    void read(const ReadJson& j, T& r, const std::string& at) { record(j, r, at); }
+    void read(const ReadJson& j, T& r) { record(j, r); }
 
-    void checkpoint(const ReadJson& j, std::shared_ptr<Checkpoint>& c, const std::string& at) {
+    void checkpoint(const ReadJson& j, std::shared_ptr<Checkpoint>& c) {
         if (j.is_null()) { c.reset(); return; }
         auto fresh = std::make_shared<Checkpoint>();
         inCheckpoint_ = true;
-        record(j, *fresh, at);
+        record(j, *fresh);
         inCheckpoint_ = false;
         c = std::move(fresh);
     }
 
-    static void object(const ReadJson& j, const std::string& at) {
-        if (!j.is_object()) fail(at, "expected an object", j);
+    void object(const ReadJson& j) const {
+        if (!j.is_object()) fail("expected an object", j);
     }
-    void member(const ReadJson& j, const char* name, float& v, const std::string& at) {
+    void member(const ReadJson& j, const char* name, float& v) {
         auto it = j.find(name);
-        if (it != j.end()) read(*it, v, at + "." + name);
+        if (it == j.end()) return;
+        Enter in(*this, {name, 0});
+        read(*it, v);
     }
-    static std::int64_t integer(const ReadJson& j, const std::string& at) {
+    std::int64_t integer(const ReadJson& j) const {
         constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
         if (j.is_number_unsigned()) {
-            if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) fail(at, "integer out of range", j);
+            if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) fail("integer out of range", j);
             return static_cast<std::int64_t>(j.get<std::uint64_t>());
         }
-        if (!j.is_number_integer()) fail(at, "expected a whole number", j);
+        if (!j.is_number_integer()) fail("expected a whole number", j);
         auto v = j.get<std::int64_t>();
-        if (v < lo || v > hi) fail(at, "integer out of range", j);
+        if (v < lo || v > hi) fail("integer out of range", j);
         return v;
     }
 
     const SaveFileContent& content_;
+    std::vector<Step> path_;
     bool inCheckpoint_ = false;
 };
 
@@ -239,16 +338,45 @@ void checkRoomName(const std::optional<std::string>& name, const std::string& at
     if (!content.hasScene || !content.hasScene(*name)) Reader::fail(at, "no such room", shown);
 }
 
-ReadJson parseText(const std::string& text) {
-    ReadJson::parser_callback_t limitDepth = [](int depth, nlohmann::detail::parse_event_t, ReadJson&) {
-        if (depth > MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
+// Builds the tree as the library's parser does, refusing nesting past MaxDepth as it goes: a value
+// inside more than MaxDepth open lists or objects stops the parse.
+class DepthLimitedTree {
+public:
+    explicit DepthLimitedTree(ReadJson& root) : dom_(root) {}
+
+    bool null() { return deeper() && dom_.null(); }
+    bool boolean(bool v) { return deeper() && dom_.boolean(v); }
+    bool number_integer(ReadJson::number_integer_t v) { return deeper() && dom_.number_integer(v); }
+    bool number_unsigned(ReadJson::number_unsigned_t v) { return deeper() && dom_.number_unsigned(v); }
+    bool number_float(ReadJson::number_float_t v, const std::string& s) { return deeper() && dom_.number_float(v, s); }
+    bool string(std::string& v) { return deeper() && dom_.string(v); }
+    bool binary(ReadJson::binary_t& v) { return deeper() && dom_.binary(v); }
+    bool key(std::string& v) { return deeper() && dom_.key(v); }
+    bool start_object(std::size_t n) { return deeper() && (++depth_, dom_.start_object(n)); }
+    bool start_array(std::size_t n) { return deeper() && (++depth_, dom_.start_array(n)); }
+    bool end_object() { return --depth_, dom_.end_object(); }
+    bool end_array() { return --depth_, dom_.end_array(); }
+    template <class E>
+    bool parse_error(std::size_t at, const std::string& token, const E& e) { return dom_.parse_error(at, token, e); }
+
+private:
+    bool deeper() const {
+        if (depth_ > MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
         return true;
-    };
+    }
+    nlohmann::detail::json_sax_dom_parser<ReadJson> dom_;
+    int depth_ = 0;
+};
+
+ReadJson parseText(const std::string& text) {
+    ReadJson root;
+    DepthLimitedTree tree(root);
     try {
-        return ReadJson::parse(text, limitDepth);
+        ReadJson::sax_parse(text, &tree);
     } catch (const nlohmann::detail::exception& e) {
         throw engine::DataError(std::string("save text is not JSON: ") + e.what());
     }
+    return root;
 }
 
 }  // namespace
@@ -257,14 +385,18 @@ std::filesystem::path saveFilePath(const std::filesystem::path& dataDir) {
     return std::filesystem::path(dataDir.string() + "/savefile.json");
 }
 
-std::string saveFileJson(const SaveFile& save) { return Writer::record(save, false).dump(4); }
+std::string saveFileJson(const SaveFile& save) {
+    std::string text;
+    Writer(text).record(save);
+    return text;
+}
 
 std::string encodeSaveFile(const SaveFile& save) { return engine::writeNrbfString(saveFileJson(save)); }
 
 SaveFile decodeSaveFile(std::string_view bytes, const SaveFileContent& content) {
     const ReadJson root = parseText(engine::readNrbfString(bytes));
     SaveFile save;
-    Reader(content).record(root, save, "");
+    Reader(content).record(root, save);
 
     if (!save.playerData.checkpoint) throw engine::DataError("playerData.checkpoint: the save holds no checkpoint");
     checkRoomName(save.playerData.checkpoint->psa.scene, "playerData.checkpoint.psa.scene", content);

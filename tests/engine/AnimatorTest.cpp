@@ -236,3 +236,17 @@ TEST_F(AnimatorTest, AnimationPlayerPlaysOnceOrLoops) {
 }
 
 }  // namespace
+
+// Frames go to the object's sprite renderer as it is now: one added after the animator began
+// gets the current frame on the next frame.
+TEST_F(AnimatorTest, SpriteRendererAddedLaterIsDrawnInto) {
+    auto& o = world.create("Late");
+    auto& a = o.add<Animator>([](Animator& an) { an.controller.name = "hero"; });
+    a.setBool("walk", true);
+    world.stepFrames(2, frame);
+    auto& late = o.add<SpriteRenderer>();
+    late.sprite.frame = -1;
+    world.step(frame);
+    EXPECT_EQ(a.currentStateName(), "Walk");
+    EXPECT_EQ(late.sprite.frame, 2);
+}

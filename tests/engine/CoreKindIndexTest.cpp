@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/Headless.h"
@@ -83,4 +84,23 @@ TEST(KindIndex, MomentsReachEveryOverrideHoweverMade) {
         EXPECT_EQ(c->steps, 5);
     }
     EXPECT_EQ(frameOnly.frames, 6);
+}
+
+// Services are kept per world and per kind: replacing one shows at once, another world or kind
+// never sees it.
+TEST(KindIndex, ServicesBelongToTheirWorldAndKind) {
+    struct Clock { int id; };
+    struct Dice { int id; };
+    Headless one, two;
+    EXPECT_EQ(one.world.service<Clock>(), nullptr);
+    one.world.setService(std::make_shared<Clock>(Clock{1}));
+    ASSERT_NE(one.world.service<Clock>(), nullptr);
+    EXPECT_EQ(one.world.service<Clock>()->id, 1);
+    EXPECT_EQ(one.world.service<Dice>(), nullptr);
+    EXPECT_EQ(two.world.service<Clock>(), nullptr);
+
+    one.world.setService(std::make_shared<Clock>(Clock{2}));
+    EXPECT_EQ(one.world.service<Clock>()->id, 2);
+    one.world.setService(std::shared_ptr<Clock>());
+    EXPECT_EQ(one.world.service<Clock>(), nullptr);
 }

@@ -130,3 +130,30 @@ TEST_F(EnemyTemplates, CorpsesLieStillTakeHitsAndNeverHurt) {
     }
     EXPECT_FLOAT_EQ(player->hp, 100);
 }
+
+// The sprite shows the hurt state of the enemy it sits under now, also after it moves to another
+// one or a nearer Enemy is added above it.
+TEST_F(EnemyTemplates, HurtSpriteFollowsTheEnemyItSitsUnder) {
+    auto& first = h.world.templates().instantiate("Prefabs/Enemy1", Vec3{40, 40, 0});
+    auto& second = h.world.templates().instantiate("Prefabs/Enemy1", Vec3{-40, 40, 0});
+    for (auto* o : {&first, &second}) o->require<Enemy>().isHitCD = 1000;  // the hit windows stay as set
+    auto* sprite = SceneObject::findObject(first, "Sprite");
+    ASSERT_NE(sprite, nullptr);
+    auto& animator = sprite->require<Animator>();
+    auto hurtShown = [&](bool firstHit, bool secondHit) {
+        first.require<Enemy>().isHit = firstHit;
+        second.require<Enemy>().isHit = secondHit;
+        h.step();
+        return animator.getBool("hurt");
+    };
+    EXPECT_TRUE(hurtShown(true, false));
+    EXPECT_FALSE(hurtShown(false, true));
+
+    sprite->setParent(&second);
+    EXPECT_TRUE(hurtShown(false, true)) << "moved under the second enemy";
+    EXPECT_FALSE(hurtShown(true, false));
+
+    auto& nearer = sprite->add<Enemy>([](Enemy& e) { e.isHitCD = 1000; e.attDist = 0; });
+    nearer.isHit = true;
+    EXPECT_TRUE(hurtShown(false, false)) << "an Enemy on the sprite itself is the nearest";
+}

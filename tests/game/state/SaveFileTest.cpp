@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -95,6 +97,54 @@ TEST(SaveFileText, EveryPlayerHealthIsZero) {
     EXPECT_EQ(j["playerData"]["checkpoint"]["psa"]["health"], 0.0);
     EXPECT_TRUE(j["playerData"]["checkpoint"]["psa"]["checkpoint"].is_null());
     s.playerData.checkpoint->psa.checkpoint.reset();
+}
+
+// The writer streams its text; it must be exactly what the JSON library prints for the same tree,
+// whatever the values: float forms, non-finite floats, escapes, empty lists, no checkpoint.
+TEST(SaveFileText, StreamedTextIsTheLibrarysOwnPrinting) {
+    using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                           std::uint64_t, float>;
+    using lim = std::numeric_limits<float>;
+    struct Case { const char* name; float f; const char* text; };
+    const std::vector<Case> cases = {
+        {"plain", 0.1f, "Room 1"},
+        {"negative zero", -0.0f, "Room \"quoted\" \\ back"},
+        {"smallest denormal", lim::denorm_min(), "tab\tnew\nline\x01"},
+        {"largest", -lim::max(), "caf\xC3\xA9 \xE2\x9C\x93"},
+        {"not a number", lim::quiet_NaN(), "/slash"},
+        {"infinity", lim::infinity(), ""},
+        {"whole", 16777216.0f, "Room 12"},
+    };
+    for (const auto& c : cases) {
+        auto s = sampleSave();
+        s.currentScene = c.text;
+        s.playerData.pos = {c.f, -c.f};
+        s.rooms[0].esa_list[0].health = c.f;
+        s.rooms[0].esa_list[0].randPLimit = -1;
+        s.rooms[1].esa_list.clear();
+        s.rooms.push_back({});
+        const auto text = saveFileJson(s);
+        EXPECT_EQ(FloatJson::parse(text).dump(4), text) << c.name;
+        s.playerData.checkpoint.reset();
+        const auto noCheckpoint = saveFileJson(s);
+        EXPECT_EQ(FloatJson::parse(noCheckpoint).dump(4), noCheckpoint) << c.name;
+    }
+}
+
+// Nesting is counted as the parser goes: a value inside 16 lists is read (and refused as the wrong
+// shape), one inside 17 is refused as too deep.
+TEST(SaveFileRead, NestingLimitSitsAtSixteenLevels) {
+    struct Case { int levels; const char* message; };
+    for (auto [levels, message] : {Case{1, "root: expected an object"}, {16, "root: expected an object"},
+                                   {17, "nested deeper than 16"}, {18, "nested deeper than 16"}}) {
+        const auto text = std::string(static_cast<std::size_t>(levels), '[') + "1" + std::string(static_cast<std::size_t>(levels), ']');
+        try {
+            decodeSaveFile(engine::writeNrbfString(text), knownContent());
+            ADD_FAILURE() << levels << ": accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << levels << ": " << e.what();
+        }
+    }
 }
 
 TEST(SaveFileRoundTrip, WriteReadWriteGivesTheSameBytesAndRecords) {
