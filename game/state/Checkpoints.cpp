@@ -49,7 +49,8 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
     while (!load->isDone()) co_await engine::nextFrame();
     if (!load->failed) {
-        rebuildFromCheckpoint(world, *checkpoint, player);
+        // A rebuild that fails part way says so; the cover still comes off.
+        world.guarded(&player.require<Player>(), "respawn", [&] { rebuildFromCheckpoint(world, *checkpoint, player); });
         co_await engine::waitSeconds(0.05);
     }
 
@@ -62,7 +63,9 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
     engine::World& world = player.world();
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
     while (!load->isDone()) co_await engine::nextFrame();
-    if (!load->failed) rebuildFromCheckpoint(world, *checkpoint, player);
+    if (!load->failed)
+        world.guarded(&player.require<Player>(), "loading the saved game",
+                      [&] { rebuildFromCheckpoint(world, *checkpoint, player); });
     world.requireFirst<GameManager>().gameState = GameState::InGame;
 }
 

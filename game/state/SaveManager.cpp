@@ -44,17 +44,19 @@ engine::Sequence SaveManager::LoadRoom(std::string Name) {
     auto load = world().scenes().loadAsync(Name);
     while (!load->isDone()) co_await engine::nextFrame();
 
-    // A room that could not be loaded leaves the current one as it is, uncovered.
+    // A room that could not be loaded leaves the current one as it is; a rebuild that fails part
+    // way says so. Either way the cover comes off.
     if (!load->failed) {
-        auto& controller = world().requireFirst<SceneController>();
-        controller.updateScene = true;
-        controller.spawnID = "SP" + std::to_string(controller.doorID);
-        controller.FindSpawnPoints();
-        auto it = rooms.find(Name);
-        if (it != rooms.end()) {
+        world().guarded(this, "room restore", [&] {
+            auto& controller = world().requireFirst<SceneController>();
+            controller.updateScene = true;
+            controller.spawnID = "SP" + std::to_string(controller.doorID);
+            controller.FindSpawnPoints();
+            auto it = rooms.find(Name);
+            if (it == rooms.end()) return;
             auto snapshot = it->second;  // held while rebuilding, whatever happens to the map
             rebuildRoom(world(), *snapshot, Memory::RoomSnapshot);
-        }
+        });
         co_await engine::waitSeconds(0.05);
     }
 

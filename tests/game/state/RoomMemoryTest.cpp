@@ -141,6 +141,22 @@ TEST_F(RoomMemory, RecreatedThingsKeepTheirRecordedValues) {
     EXPECT_NEAR(enemies[0]->shootTimer, 0.25f, 1e-6f);  // out of range, so its timer stood still
 }
 
+TEST_F(RoomMemory, ARebuildThatFailsStillTakesTheCoverOff) {
+    // A heart of the room's own making; rooms bring hearts back from the heart template.
+    contents[1] = [](World& w) { w.create("Heart").add<HealthItem>(); };
+    start(1);
+    walkTo(2);
+    // The heart's template breaks while the player is away.
+    h.world.templates().define("Prefabs/Heart", json::parse(R"({"name": "Heart", "components": [{"type": "Nope"}]})"));
+    walkTo(1);
+    h.step(30);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 1");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("room restore"), std::string::npos) << log.errors()[0];
+    EXPECT_FLOAT_EQ(h.world.require("Room Transition").require<UIGroup>().alpha, 0);
+    EXPECT_TRUE(playerObject->require<RigidBody>().simulated());
+}
+
 TEST(EnemyFactory, MakesOnlyTheKindsItHasTemplatesFor) {
     Headless h;
     registerGameComponents();
