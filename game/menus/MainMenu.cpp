@@ -137,7 +137,8 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     blackout.FadeIn(0.3f);
     co_await engine::waitSeconds(1);
     enableGame();
-    loadSavedGame();
+    // Whatever goes wrong in loading is said in one line; the cover comes off regardless.
+    world().guarded(this, "loading the saved game", [this] { loadSavedGame(); });
     blackout.FadeOut(1);
 }
 
