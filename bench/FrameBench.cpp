@@ -4,13 +4,18 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/Arena.h"
 #include "bench/Ratios.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/enemies/Enemy.h"
 
 namespace {
@@ -34,14 +39,56 @@ std::vector<b2Vec2> arenaPlaces(int n) {
     return out;
 }
 
+void fillArena(bench::Arena& arena, int n) {
+    for (auto p : arenaPlaces(n)) {
+        auto& e = arena.h.world.templates().instantiate("Prefabs/Enemy1", engine::Vec3{p.x, p.y, 0});
+        e.require<game::Enemy>().attDist = Reach;
+    }
+}
+
+// What Box2D is given to simulate, one sorted line per body with its fixtures: everything that
+// changes how much work a step is. Collision filters are left out (the two sides number their
+// categories differently); in this arena every pair of bodies collides on both sides.
+std::vector<std::string> census(b2World& world) {
+    std::vector<std::string> out;
+    char line[256];
+    std::snprintf(line, sizeof line, "world gravity %g %g sleep %d warm %d continuous %d substep %d",
+                  static_cast<double>(world.GetGravity().x), static_cast<double>(world.GetGravity().y),
+                  world.GetAllowSleeping(), world.GetWarmStarting(), world.GetContinuousPhysics(),
+                  world.GetSubStepping());
+    out.push_back(line);
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        std::snprintf(line, sizeof line,
+                      "body type %d at %.3f %.3f mass %g I %g damping %g %g gravity %g fixed %d bullet %d "
+                      "sleeps %d awake %d enabled %d",
+                      b->GetType(), static_cast<double>(b->GetPosition().x), static_cast<double>(b->GetPosition().y),
+                      static_cast<double>(b->GetMass()), static_cast<double>(b->GetInertia()),
+                      static_cast<double>(b->GetLinearDamping()), static_cast<double>(b->GetAngularDamping()),
+                      static_cast<double>(b->GetGravityScale()), b->IsFixedRotation(), b->IsBullet(),
+                      b->IsSleepingAllowed(), b->IsAwake(), b->IsEnabled());
+        std::string body = line;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2Vec2 centre = f->GetType() == b2Shape::e_circle ? static_cast<b2CircleShape*>(f->GetShape())->m_p
+                                                               : b2Vec2(0, 0);
+            std::snprintf(line, sizeof line,
+                          " | shape %d radius %g at %g %g friction %g restitution %g density %g sensor %d group %d",
+                          f->GetType(), static_cast<double>(f->GetShape()->m_radius), static_cast<double>(centre.x),
+                          static_cast<double>(centre.y), static_cast<double>(f->GetFriction()),
+                          static_cast<double>(f->GetRestitution()), static_cast<double>(f->GetDensity()),
+                          f->IsSensor(), f->GetFilterData().groupIndex);
+            body += line;
+        }
+        out.push_back(body);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void GameFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     bench::Arena arena;
     engine::Headless& h = arena.h;
-    for (auto p : arenaPlaces(n)) {
-        auto& e = h.world.templates().instantiate("Prefabs/Enemy1", engine::Vec3{p.x, p.y, 0});
-        e.require<game::Enemy>().attDist = Reach;
-    }
+    fillArena(arena, n);
     engine::LogCapture errors;
     h.step(WarmUp);
     for (auto _ : state) h.step();
@@ -51,17 +98,27 @@ void GameFrame(benchmark::State& state) {
 }
 
 // The same crowd in plain Box2D: the player a static circle, each enemy a dynamic circle of the
-// template's size, mass and drag that chases and now and then dashes, as ENEMY1 does.
+// template's size, mass and drag that chases and now and then dashes, as ENEMY1 does. Before it is
+// timed, its world is checked against the game's arena, body for body and fixture for fixture.
 void RawBox2dFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     b2World world(b2Vec2(0, 0));
+    // The engine's colliders have no friction unless a template gives them some, and Box2D's own
+    // default is 0.2: friction between packed circles keeps them from sliding into a denser crowd,
+    // so a reference with it touches about a third fewer pairs and solves less.
+    b2FixtureDef fixture;
+    fixture.density = 1;
+    fixture.friction = 0;
     b2BodyDef playerDef;
     playerDef.type = b2_staticBody;
+    playerDef.fixedRotation = true;
+    playerDef.gravityScale = 0;
     b2Body* player = world.CreateBody(&playerDef);
     b2CircleShape playerShape;
     playerShape.m_radius = 0.3f;
     playerShape.m_p.Set(0, -0.15f);
-    player->CreateFixture(&playerShape, 1);
+    fixture.shape = &playerShape;
+    player->CreateFixture(&fixture);
 
     struct Chaser { b2Body* body; float dashTimer, dashCD; };
     std::vector<Chaser> chasers;
@@ -75,7 +132,8 @@ void RawBox2dFrame(benchmark::State& state) {
         def.linearDamping = 3;
         def.gravityScale = 0;
         b2Body* body = world.CreateBody(&def);
-        body->CreateFixture(&shape, 1);
+        fixture.shape = &shape;
+        body->CreateFixture(&fixture);
         b2MassData md;
         md.mass = 1;
         md.center.SetZero();
@@ -83,15 +141,30 @@ void RawBox2dFrame(benchmark::State& state) {
         body->SetMassData(&md);
         chasers.push_back({body, 0, 2});
     }
+    {
+        bench::Arena arena;
+        fillArena(arena, n);
+        // Bodies get their fixtures, type and mass at a physics step; one of no length moves nothing.
+        arena.h.physics.physicsStep(arena.h.world, 0);
+        auto theirs = census(arena.h.physics.box2d()), ours = census(world);
+        auto [a, b] = std::mismatch(theirs.begin(), theirs.end(), ours.begin(), ours.end());
+        if (a != theirs.end() || b != ours.end()) {
+            std::string why = "not the game's world: game has '" + (a != theirs.end() ? *a : "nothing") +
+                              "', reference '" + (b != ours.end() ? *b : "nothing") + "'";
+            state.SkipWithError(why.c_str());
+            return;
+        }
+    }
     std::mt19937 random(5489u);
     std::uniform_real_distribution<float> dashCooldown(0, 6);
     const float speed = 4.5f, dashSpeed = 4, dt = static_cast<float>(FrameTime);
+    const float step = engine::Time{}.fixedDeltaTime;  // and 8 velocity, 3 position iterations, as the engine
     double accumulator = 0;
     auto frame = [&] {
         accumulator += FrameTime;
-        while (accumulator + 1e-9 >= 0.02) {
-            world.Step(0.02f, 8, 3);
-            accumulator -= 0.02;
+        while (accumulator + 1e-9 >= step) {
+            world.Step(step, 8, 3);
+            accumulator -= step;
         }
         const b2Vec2 target = player->GetPosition();
         for (auto& c : chasers) {
