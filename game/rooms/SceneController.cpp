@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flow/UIFader.h"
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
+#include "game/rooms/Covers.h"
 #include "game/rooms/SetUpSingleton.h"
 #include "game/rooms/SpawnPoint.h"
 
@@ -22,20 +22,17 @@ void SceneController::LoadNextRoom() {
 }
 
 engine::Sequence SceneController::LoadNextRoom(std::string Name) {
-    auto& cover = require<UIFader>("Room Transition");
-    cover.lerpTime = 0.2f;
-    cover.FadeIn();
+    raiseCover(world(), "Room Transition");
     co_await engine::waitSeconds(0.05);
     auto load = world().scenes().loadAsync(Name);
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
     co_await engine::waitSeconds(0.05);
-    require<UIFader>("Room Transition").FadeOut();
-    world().requireFirst<Player>().object().require<RigidBody>().setSimulated(true);
+    lowerCover(world(), "Room Transition");
 }
 
 engine::Sequence SceneController::LoadNextRoomNoTrans(std::string Name) {
     auto load = world().scenes().loadAsync(Name);
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
 }
 
 void SceneController::LoadRoomCoroutine(const std::string& roomid) {

@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/UIFader.h"
 #include "game/player/Player.h"
+#include "game/rooms/Covers.h"
 #include "game/rooms/SceneController.h"
 #include "game/state/GameData.h"
 #include "game/state/RoomMemory.h"
@@ -24,8 +24,6 @@ void rebuildFromCheckpoint(engine::World& world, const Checkpoint& cp, engine::S
     rebuildRoom(world, cp, Memory::Checkpoint);
 }
 
-UIFader& blackout(engine::World& world) { return world.require("Blackout").require<UIFader>(); }
-
 }  // namespace
 
 void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::SceneObject& player, bool save) {
@@ -41,28 +39,25 @@ void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::Sce
 engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
                           engine::SceneObject& /*sc*/) {
     engine::World& world = player.world();
-    auto& cover = blackout(world);
-    cover.lerpTime = 0.2f;
-    cover.FadeIn();
+    raiseCover(world, "Blackout");
     co_await engine::waitSeconds(0.05);
 
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
     if (!load->failed) {
         // A rebuild that fails part way says so; the cover still comes off.
         world.guarded(&player.require<Player>(), "respawn", [&] { rebuildFromCheckpoint(world, *checkpoint, player); });
         co_await engine::waitSeconds(0.05);
     }
 
-    blackout(world).FadeOut();
-    world.requireFirst<Player>().object().require<engine::RigidBody>().setSimulated(true);
+    lowerCover(world, "Blackout");
 }
 
 engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
                           engine::SceneObject& /*sc*/, bool /*animation*/) {
     engine::World& world = player.world();
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
     if (!load->failed)
         world.guarded(&player.require<Player>(), "loading the saved game",
                       [&] { rebuildFromCheckpoint(world, *checkpoint, player); });
@@ -71,21 +66,18 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
 
 engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     engine::World& world = player.world();
-    auto& cover = blackout(world);
-    cover.lerpTime = 0.2f;
-    cover.FadeIn();
+    raiseCover(world, "Blackout");
     co_await engine::waitSeconds(0.05);
 
     if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
     auto& p = player.require<Player>();
     p.hp = p.hpMax;
     auto load = world.scenes().loadAsync("Room 1");
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
     if (!load->failed) player.setPosition({0, -1.03f, 0});
     co_await engine::waitSeconds(0.05);
 
-    blackout(world).FadeOut();
-    p.object().require<engine::RigidBody>().setSimulated(true);
+    lowerCover(world, "Blackout");
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #include "game/state/SaveManager.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/RigidBody.h"
-#include "game/flow/UIFader.h"
 #include "game/player/Player.h"
+#include "game/rooms/Covers.h"
 #include "game/rooms/SceneController.h"
 #include "game/rooms/SetUpSingleton.h"
 #include "game/state/RoomMemory.h"
@@ -36,13 +35,11 @@ void SaveManager::updateCurrentRoom() {
 void SaveManager::loadRoomCoroutine(const std::string& name) { start(LoadRoom(name)); }
 
 engine::Sequence SaveManager::LoadRoom(std::string Name) {
-    auto& cover = require<UIFader>("Room Transition");
-    cover.lerpTime = 0.2f;
-    cover.FadeIn();
+    raiseCover(world(), "Room Transition");
     co_await engine::waitSeconds(0.05);
 
     auto load = world().scenes().loadAsync(Name);
-    while (!load->isDone()) co_await engine::nextFrame();
+    co_await engine::until(load);
 
     // A room that could not be loaded leaves the current one as it is; a rebuild that fails part
     // way says so. Either way the cover comes off.
@@ -60,8 +57,7 @@ engine::Sequence SaveManager::LoadRoom(std::string Name) {
         co_await engine::waitSeconds(0.05);
     }
 
-    require<UIFader>("Room Transition").FadeOut();
-    world().requireFirst<Player>().object().require<engine::RigidBody>().setSimulated(true);
+    lowerCover(world(), "Room Transition");
 }
 
 void SaveManager::describe(engine::Fields<SaveManager>& f) {
