@@ -1,36 +1,12 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Math.h"
-
-namespace engine {
-class RigidBody;
-}
+#include "game/enemies/KnockedBall.h"
 
 namespace game {
 
-class Player;
-
 // A loose orb the player's attack knocks away; repelling fields push it too.
-class AttractOrb : public engine::Component {
+class AttractOrb : public KnockedBall {
 public:
-    float knockback = 6;
-    engine::RigidBody* rb2d = nullptr;
-    engine::Ref<Player> player;  // null once the player it measured is gone
-    float myX = 0, myY = 0;
-    float playerX = 0, playerY = 0;
-    engine::Vec2 vectorToPlayer;
-    engine::Vec2 myVector;
-    engine::Vec2 newVector;
-    engine::Vec2 playerVector;
-    float dist = 0;
-
-    // Knocked along the player-to-ball line measured at the last frame.
-    void Hit();
-    void UpdateVariables();
-
-    void onStart() override;
-    void onFrame() override { UpdateVariables(); }
     static void describe(engine::Fields<AttractOrb>& f);
 };
 
