@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
@@ -243,7 +245,13 @@ TiledMap loadRoomMap(const std::filesystem::path& contentRoot, const std::string
 
 void addTiledSceneLoader(World& world) {
     World* w = &world;
-    world.scenes().addLoader([w](const std::string& name) -> std::optional<Scenes::Builder> {
+    // What the content folder holds, listed once per folder rather than at every room load.
+    struct Known {
+        std::filesystem::path root;
+        std::optional<ContentCheck> check;
+    };
+    auto known = std::make_shared<Known>();
+    world.scenes().addLoader([w, known](const std::string& name) -> std::optional<Scenes::Builder> {
         const auto root = w->templates().contentRoot();
         const std::string mapName = "rooms/" + name + ".tmj";
         auto file = root / mapName;
@@ -256,7 +264,11 @@ void addTiledSceneLoader(World& world) {
             scratch.beginConstruction();
             buildTiledScene(scratch, map, mapName);
             // The components' own checks too: a door to a room the game lacks refuses its room.
-            ContentCheck check = ContentCheck::forFolder(root);
+            if (!known->check || known->root != root) {
+                known->check = ContentCheck::forFolder(root);
+                known->root = root;
+            }
+            ContentCheck check = *known->check;
             for (auto* r : scratch.roots()) check.checkTree(*r, mapName);
             if (!check.problems.empty()) {
                 std::string all = check.problems.front();
