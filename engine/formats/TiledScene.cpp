@@ -1,12 +1,11 @@
 #include "engine/formats/TiledScene.h"
 
-#include "engine/core/ContentCheck.h"
-
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TileMap.h"
