@@ -1,6 +1,7 @@
 #include "game/menus/MainMenu.h"
 
-#include <system_error>
+#include <exception>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "game/player/Player.h"
 #include "game/rooms/SceneController.h"
 #include "game/state/GameData.h"
+#include "game/state/SaveFileFormat.h"
 #include "game/state/SaveManager.h"
 
 namespace game {
@@ -27,17 +29,10 @@ const engine::Color white{1, 1, 1, 1};
 const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
 }  // namespace
 
-std::filesystem::path MainMenu::saveFilePath(engine::World& w) {
-    const auto& dir = w.requireService<engine::Display>().persistentDataPath;
-    if (dir.empty()) return {};
-    return dir / "savefile.json";
-}
+// The save file lives in the persistent data folder; without one there is no save file at all.
+std::filesystem::path MainMenu::dataDir() const { return world().requireService<engine::Display>().persistentDataPath; }
 
-bool MainMenu::saveFileExists() {
-    const auto path = saveFilePath(world());
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(path, ec);
-}
+bool MainMenu::saveFileExists() const { return !dataDir().empty() && game::saveFileExists(dataDir()); }
 
 SceneObject* MainMenu::FindObject(SceneObject& parent, std::string_view name) {
     return SceneObject::findObject(parent, name);
@@ -99,9 +94,11 @@ void MainMenu::enableGame() {
 void MainMenu::newGame() {
     playInterfaceSound(*this, a, audioSelect);
     if (saveFileExists()) {
-        std::error_code ec;
-        if (!std::filesystem::remove(saveFilePath(world()), ec) && ec)
-            engine::logError("MainMenu: could not delete the save file: " + ec.message());
+        try {
+            deleteSaveFile(dataDir());
+        } catch (const std::exception& e) {
+            engine::logError(std::string("MainMenu: could not delete the save file: ") + e.what());
+        }
     }
     if (previousMenu.empty()) {
         enableGame();

@@ -41,16 +41,14 @@ public:
     engine::Sequence BlackoutTransitionNewGame();
     engine::Sequence BlackoutTransitionLoadGame();
 
-    // "/savefile.json" in the persistent data folder; empty when the platform gives no folder.
-    static std::filesystem::path saveFilePath(engine::World& world);
-
     static void describe(engine::Fields<MainMenu>& f);
     void onCreate() override;
     void onStart() override;
     void onPhysicsStep() override;
 
 private:
-    bool saveFileExists();
+    std::filesystem::path dataDir() const;
+    bool saveFileExists() const;
     void bindButtons();
     // Calls into the world state, kept apart so they can be wired to it in one place each.
     void forgetWorldForNewGame();

@@ -27,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Runner.h"
 #include "engine/ui/PointerClick.h"
 #include "engine/ui/UIGroup.h"
@@ -34,10 +35,10 @@
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/hazards/CheckPointController.h"
-#include "game/menus/MainMenu.h"
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
 #include "game/rooms/SceneController.h"
+#include "game/state/SaveFileFormat.h"
 #include "game/state/Door.h"
 #include "game/state/SaveFileFormat.h"
 #include "game/state/SaveManager.h"
@@ -361,7 +362,8 @@ private:
     }
 
     void toMainMenu(World& w, long long f, std::string choice) {
-        if (choice == "Load Game" && !std::filesystem::exists(game::MainMenu::saveFilePath(w))) return;
+        const auto& dir = w.requireService<engine::Display>().persistentDataPath;
+        if (choice == "Load Game" && (dir.empty() || !game::saveFileExists(dir))) return;
         clickOnMenu_ = std::move(choice);
         setGoal(Goal::ToMainMenu, f, 600);
     }
