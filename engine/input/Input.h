@@ -36,7 +36,7 @@ public:
     // Pointer input (the mouse is pointer 0, fingers have their own ids) in output pixels, y down,
     // as it happened this frame; the user interface takes it at the start of the frame.
     struct PointerAction {
-        enum Kind { Down, Move, Up };
+        enum Kind { Down, Move, Up, Hover };  // Hover: the mouse moved with no button down
         Kind kind = Down;
         int id = 0;
         Vec2 position;

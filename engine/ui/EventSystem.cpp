@@ -141,6 +141,14 @@ bool EventSystem::pointerUp(int id, Vec2 screen) {
     return true;
 }
 
+void EventSystem::hover(Vec2 screen) {
+    Hit h = raycast(screen);
+    auto* control = h.receiver ? h.receiver->get<UISelectable>() : nullptr;
+    // A button that cannot be used is still pointed at, as the keys reach it too; one in a
+    // faded-out menu is not.
+    if (control && control->isActiveAndEnabled() && UIGroup::interactableAt(*h.receiver)) setSelected(h.receiver);
+}
+
 bool EventSystem::click(Vec2 screen) {
     if (!pointerDown(scriptedPointer, screen)) return false;
     pointerUp(scriptedPointer, screen);
@@ -165,6 +173,7 @@ void EventSystem::beginFrame(World& world) {
             case Input::PointerAction::Down: pointerDown(a.id, a.position); break;
             case Input::PointerAction::Move: pointerMove(a.id, a.position); break;
             case Input::PointerAction::Up: pointerUp(a.id, a.position); break;
+            case Input::PointerAction::Hover: hover(a.position); break;
         }
     }
     for (auto& key : submitKeys)
@@ -173,9 +182,15 @@ void EventSystem::beginFrame(World& world) {
             break;
         }
     if (SceneObject* o = selected(); o && o->activeInHierarchy())
-        if (auto* slider = o->get<UISlider>()) {
-            if (input->getKeyDown("Left")) slider->step(-1);
-            if (input->getKeyDown("Right")) slider->step(+1);
+        if (auto* control = o->get<UISelectable>()) {
+            for (auto& key : decreaseKeys)
+                if (input->getKeyDown(key)) control->adjust(-1);
+            for (auto& key : increaseKeys)
+                if (input->getKeyDown(key)) control->adjust(+1);
+            if (control->takesUpDown()) {
+                if (input->getKeyDown("Up") || input->getKeyDown("W")) control->adjust(-1);
+                if (input->getKeyDown("Down") || input->getKeyDown("S")) control->adjust(+1);
+            }
         }
     layoutAll();  // what the input moved is where it belongs for the rest of the frame
 }

@@ -179,6 +179,16 @@ struct CanvasPainter {
                 std::round(c.h * k)};
     }
 
+    void focusFrame(ScreenRect box, float alpha) {
+        const float t = std::max(1.0f, std::round(k)), m = 2 * t;
+        const ScreenRect outer{box.x - m, box.y - m, box.w + 2 * m, box.h + 2 * m};
+        const Color gold{1, 0.84f, 0.4f, alpha};
+        r.fillRect({outer.x, outer.y, outer.w, t}, gold);
+        r.fillRect({outer.x, outer.y + outer.h - t, outer.w, t}, gold);
+        r.fillRect({outer.x, outer.y, t, outer.h}, gold);
+        r.fillRect({outer.x + outer.w - t, outer.y, t, outer.h}, gold);
+    }
+
     void element(SceneObject& o, float alpha) {
         auto* rect = o.get<UIRect>();
         if (!rect) return;
@@ -196,6 +206,9 @@ struct CanvasPainter {
                 else r.drawSprite(s, box, c);
             }
         }
+        // A control with no highlighted art of its own (a slider, a switch, a list) shows it is
+        // selected by a frame around it.
+        if (selectable && selectable->isSelected() && selectable->highlightedSprite.empty()) focusFrame(box, alpha);
         if (auto* label = o.get<UIText>(); label && label->enabled())
             drawText(text, label->text, label->fontSize * k, box, label->alignment, times(label->color, fade));
         if (auto* dd = o.get<UIDropdown>(); dd && dd->enabled()) {

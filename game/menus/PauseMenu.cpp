@@ -40,7 +40,7 @@ void PauseMenu::loadMainMenu() {
 
 void PauseMenu::quitGame() { world().requireService<engine::Display>().quit(); }
 
-void PauseMenu::updateSelector(engine::UIButton& button) {
+void PauseMenu::updateSelector(engine::UISelectable& button) {
     updateMenuSelector(*this, a, audioHover, selector.get(), button);
 }
 
