@@ -133,6 +133,8 @@ void GameManager::onStart() {
 void GameManager::onFrame() {
     auto* input = world().service<engine::Input>();
     if (!input || !input->getKeyDown("Escape")) return;
+    // Escape over an advertisement dismisses the advertisement, and only that.
+    if (gameState == GameState::InGame && engine::Advertising::of(world()).isShowing()) return;
     if (gameState == GameState::InGame) openMenu("Pause_menu");
     else if (gameState == GameState::MainMenu && returnFromMainMenu()) {
     } else if (gameState == GameState::PauseMenu) closeMenu("Pause_menu");
