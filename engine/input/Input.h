@@ -25,6 +25,10 @@ public:
     bool getKey(std::string_view key) const;
     int touchCount() const { return touchCount_; }
 
+    // A press that something has acted on (a menu's submit) counts as no press for the rest of
+    // the frame, so the one press does not also act on what the menu opened or closed onto.
+    void useUpKeyDown(const std::string& key) { pressed_.erase(key); }
+
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
     void setTouchCount(int n) { touchCount_ = n < 0 ? 0 : n; }

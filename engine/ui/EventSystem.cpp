@@ -178,7 +178,7 @@ void EventSystem::beginFrame(World& world) {
     }
     for (auto& key : submitKeys)
         if (input->getKeyDown(key)) {
-            submit();
+            if (submit()) input->useUpKeyDown(key);
             break;
         }
     if (SceneObject* o = selected(); o && o->activeInHierarchy())

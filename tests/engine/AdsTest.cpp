@@ -93,6 +93,7 @@ TEST_F(Ads, TheCardSitsInACornerAndLeavesTheGameItsClicksAndSelection) {
 
 TEST_F(Ads, EscapeReturnAndTimeCloseTheCardAtTheEndOfTheFrame) {
     ads.initialise("deepcave-test", false);
+    EventSystem::of(h.world).setSelected(nullptr);  // as in play: a Return the game's selection takes is the game's
     for (const char* key : {"Escape", "Return", "Keypad Enter", "Pad Start"}) {
         SCOPED_TRACE(key);
         ads.show("OnDeath");
