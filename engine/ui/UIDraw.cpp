@@ -262,6 +262,17 @@ void drawWorldText(WorldText& t, Renderer& r) {
     Vec2 p = r.worldToScreen(at.xy());
     float px = t.fontSize * r.pixelScale();
     auto& cache = textCache(t.world(), r);
+    // A dark plate behind the words keeps them readable on any art, a boss's glow included.
+    const int ipx = std::max(1, static_cast<int>(std::lround(px)));
+    const auto parts = lines(t.text);
+    float textW = 0;
+    for (auto& part : parts) textW = std::max(textW, static_cast<float>(cache.line(part, ipx).w));
+    const float textH = static_cast<float>(cache.lineHeight(ipx) * static_cast<int>(parts.size()));
+    const float pad = std::round(px * 0.4f);
+    if (textW > 0)
+        r.fillRect({std::round(p.x - textW / 2 - pad), std::round(p.y - textH / 2 - pad / 2), std::round(textW + 2 * pad),
+                    std::round(textH + pad)},
+                   {0.04f, 0.03f, 0.07f, 0.72f * clamp01(t.color.a)});
     float w = 4096;  // wide enough for any label; the text is centred on the point
     drawText(cache, t.text, px, {p.x - w / 2, p.y - px, w, 2 * px}, TextAlignment::Center, t.color);
 }
