@@ -147,6 +147,26 @@ TEST(MainMenu, ANewGameOverASaveAsksFirstWithCancelSelected) {
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
 }
 
+TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
+    MenuWorld m(false);
+    m.play();
+    m.writeSave();
+    m.pause();
+    ASSERT_TRUE(m.click("Main Menu"));
+    m.settle();
+    ASSERT_TRUE(m.click("Start Game"));
+    ASSERT_TRUE(m.named("New Game Confirm").activeSelf());
+    m.press({"Escape"});  // the main menu reached from play goes back to play, the question with it
+    m.settle();
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
+    m.pause();
+    ASSERT_TRUE(m.click("Main Menu"));
+    m.settle();
+    EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Start Game"));
+}
+
 TEST(MainMenu, ReachedFromThePauseMenuReturnAndEscapeBothResumePlay) {
     for (bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "Escape" : "Return");
