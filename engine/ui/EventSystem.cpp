@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIGraphic.h"
@@ -142,6 +143,9 @@ bool EventSystem::pointerUp(int id, Vec2 screen) {
 }
 
 void EventSystem::hover(Vec2 screen) {
+    // A hidden pointer (in play) points at nothing: passing over the pause button must not leave it
+    // selected for the next Space or A.
+    if (auto* display = world_.service<Display>(); display && !display->cursorVisible) return;
     Hit h = raycast(screen);
     auto* control = h.receiver ? h.receiver->get<UISelectable>() : nullptr;
     // A button that cannot be used is still pointed at, as the keys reach it too; one in a

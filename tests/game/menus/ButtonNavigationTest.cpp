@@ -191,4 +191,10 @@ TEST(ButtonNavigation, TheControlUnderTheMouseIsHighlightedAndSelected) {
     pointAt("Title");
     EXPECT_EQ(selected(m), &m.named("Load Game")) << "over nothing, the selection stays";
     ASSERT_TRUE(ui::pointAt(m.h.world, "Resume") == false) << "the pause menu is hidden";
+
+    m.play();
+    pointAt("PauseButton");
+    EXPECT_NE(selected(m), &m.named("PauseButton")) << "in play the pointer is hidden and points at nothing";
+    m.press({"Space"});
+    EXPECT_EQ(m.gm->gameState, GameState::InGame) << "a roll, not a pause";
 }
