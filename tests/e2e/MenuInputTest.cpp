@@ -1,6 +1,6 @@
 // The real game driven by the keyboard alone and by a controller alone (the platform's virtual
 // controller, plugged in by the input script): every menu item reached, every option changed, play
-// started, paused and resumed, a saved game loaded, and a saved game never lost to Return.
+// started, paused and resumed, the main menu reached from play and left, a saved game loaded, and a saved game never lost to Return.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,7 +78,7 @@ TEST(MenuInput, EveryOptionPlayAndPauseByKeysAloneAndByControllerAlone) {
     for (Via via : {Via::Keys, Via::Controller}) {
         SCOPED_TRACE(name(via));
         auto dir = e2e::scratch(std::string("menus-") + name(via));
-        constexpr int frames = 520, attackAt = 310, rollAt = 330;
+        constexpr int frames = 580, attackAt = 310, rollAt = 330;
         auto played = play(dir,
                            script(via, {{10, "down"},    // "Load Game": no save, it cannot be used
                                         {20, "down"},    // "Options"
@@ -112,7 +112,12 @@ TEST(MenuInput, EveryOptionPlayAndPauseByKeysAloneAndByControllerAlone) {
                                         {430, "back"},   // the pause menu, on "Options"
                                         {450, "up"},
                                         {460, "up"},     // "Resume"
-                                        {470, "submit"}}),
+                                        {470, "submit"},
+                                        {490, "back"},   // paused again
+                                        {500, "down"},   // "Main Menu"
+                                        {510, "submit"}, // the main menu, on "Start Game"
+                                        {530, "up"},     // "Return", shown when reached from play
+                                        {540, "submit"}}),
                            frames);
         const json& r = played.report;
         EXPECT_EQ(r["gameState"], 1) << "back in play";
@@ -122,7 +127,7 @@ TEST(MenuInput, EveryOptionPlayAndPauseByKeysAloneAndByControllerAlone) {
         EXPECT_EQ(r["display"]["fullScreen"], true);
         EXPECT_EQ(r["display"]["qualityLevel"], 4);
         EXPECT_NE(played.out.find("Quality settings set to 'Beautiful'"), std::string::npos) << played.out;
-        EXPECT_EQ(r["ui"]["selected"], "Resume");
+        EXPECT_EQ(r["ui"]["selected"], "Return") << "the last choice made";
         EXPECT_GT(r["player"]["x"].get<float>(), 14.0f) << "walked right from x = 12";
         // Counted down since each started: 0.3 s after the attack, 0.5 s after the roll. The A that
         // resumes play is the menu's and rolls nobody.
