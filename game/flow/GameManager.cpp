@@ -16,7 +16,6 @@ namespace game {
 
 using engine::SceneObject;
 
-
 SceneObject* GameManager::FindObject(SceneObject& parent, std::string_view name) {
     return SceneObject::findObject(parent, name);
 }

@@ -75,7 +75,8 @@ void OptionsMenu::openMenu(const std::string& name) {
 void OptionsMenu::closeMenu(bool /*loadpreviousmenu*/) {
     auto& gm = world().requireFirst<GameManager>();
     gm.closeMenu("Options_menu", 0.3f);
-    auto* navigation = previousMenu.empty() ? nullptr : requireMenu(world(), previousMenu).get<ButtonNavigation>();
+    auto* back = previousMenu.empty() ? nullptr : GameManager::FindObject(world().require("Menu_UIPanel"), previousMenu);
+    auto* navigation = back ? back->get<ButtonNavigation>() : nullptr;
     engine::ObjectRef leftAt = navigation ? navigation->current : engine::ObjectRef{};
     gm.openMenu(previousMenu, 0.3f);
     if (navigation) navigation->selectOnOpen(leftAt.get());
