@@ -115,8 +115,9 @@ TEST(MenuInput, EveryOptionPlayAndPauseByKeysAloneAndByControllerAlone) {
                                         {470, "submit"},
                                         {490, "back"},   // paused again
                                         {500, "down"},   // "Main Menu"
-                                        {510, "submit"}, // the main menu, on "Start Game"
-                                        {530, "up"},     // "Return", shown when reached from play
+                                        {510, "submit"}, // the main menu, on "Return"
+                                        {530, "down"},   // "New Game"
+                                        {535, "up"},     // back to "Return"
                                         {540, "submit"}}),
                            frames);
         const json& r = played.report;

@@ -93,7 +93,7 @@ TEST(ButtonNavigation, EveryMenuOpensWithOneSelectedControlAndTheCursorOnIt) {
     m.press({"S"});
     m.press({"Return"});  // Main Menu
     m.settle();
-    expectOn("Main_menu", "Start Game");
+    expectOn("Main_menu", "Return");  // reached from play, on the way back to it
     m.press({"Escape"});
     m.settle();
     m.pause();

@@ -164,7 +164,7 @@ TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
     ASSERT_TRUE(m.click("Main Menu"));
     m.settle();
     EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
-    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Start Game"));
+    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Return"));
 }
 
 TEST(MainMenu, ReachedFromThePauseMenuReturnAndEscapeBothResumePlay) {
