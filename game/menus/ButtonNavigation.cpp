@@ -73,11 +73,14 @@ void ButtonNavigation::move(bool up) {
 void ButtonNavigation::showCursorOn(UISelectable& control) {
     if (auto* mainMenu = object().get<MainMenu>()) mainMenu->updateSelector(control);
     else if (auto* pauseMenu = object().get<PauseMenu>()) pauseMenu->updateSelector(control);
-    else updateMenuSelector(*this, nullptr, {}, menuCursor(object()), control);
+    else updateMenuSelector(*this, nullptr, audioHover, menuCursor(object()), control);
 }
 
 void ButtonNavigation::describe(engine::Fields<ButtonNavigation>& f) {
-    f.field("start", &ButtonNavigation::start).field("current", &ButtonNavigation::current).field("buttons", &ButtonNavigation::buttons);
+    f.field("start", &ButtonNavigation::start)
+        .field("current", &ButtonNavigation::current)
+        .field("buttons", &ButtonNavigation::buttons)
+        .field("audioHover", &ButtonNavigation::audioHover);
 }
 
 }  // namespace game

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
@@ -19,6 +22,8 @@ public:
     engine::ObjectRef start;
     engine::ObjectRef current;
     int buttons = 0;
+    // The hover sound of a menu that has none of its own (the options and death menus).
+    std::vector<engine::AudioClip> audioHover;
 
     void setCurrentButton(engine::SceneObject* newb) { current = newb; }
     // A menu that opens has one selected control with the cursor already on it: `start`, or

@@ -133,8 +133,10 @@ TEST(ButtonNavigation, TheOptionsRowsAreReachedAndChangedWithKeysAndTheDpad) {
     const float musicBefore = m.music->volume;
     m.press({"Left"});
     EXPECT_NEAR(m.music->volume, musicBefore - 0.1f, 1e-5) << "a tenth of the range per press";
+    const int sounds = m.hoverSounds();
     m.press({"Pad Down"});
     EXPECT_EQ(selected(m), &m.named("Master Slider"));
+    EXPECT_EQ(m.hoverSounds(), sounds + 1) << "the options sound like the other menus";
     EXPECT_EQ(cursor(m, "Options_menu").targetPosition, m.named("Master Slider").position());
     m.press({"Pad Left"});
     m.press({"Pad Left"});
