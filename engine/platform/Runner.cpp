@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/ads/Advertising.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
@@ -320,8 +321,11 @@ int Runner::run(const std::string& firstScene) {
                 SDL_SetWindowFullscreen(pf.window, pf.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 if (!pf.fullScreen) SDL_SetWindowSize(pf.window, display->windowWidth, display->windowHeight);
             }
-            if (display->cursorVisible != pf.cursorVisible) {
-                pf.cursorVisible = display->cursorVisible;
+            // An advertisement's card is closed with a click, so the pointer shows while it is up.
+            auto* ads = world.service<Advertising>();
+            const bool cursor = display->cursorVisible || (ads && ads->isShowing());
+            if (cursor != pf.cursorVisible) {
+                pf.cursorVisible = cursor;
                 SDL_ShowCursor(pf.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
             }
             if (display->vSyncCount != pf.vSync) {
