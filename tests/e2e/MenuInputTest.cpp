@@ -164,3 +164,18 @@ TEST(MenuInput, ReturnOnTheTitleWithASaveAsksAndKeepsTheSave) {
         EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), saved);
     }
 }
+
+TEST(MenuInput, QuitFromTheTitleAndFromThePauseMenuByKeysAloneAndByControllerAlone) {
+    for (Via via : {Via::Keys, Via::Controller}) {
+        SCOPED_TRACE(name(via));
+        auto dir = e2e::scratch(std::string("quit-") + name(via));
+        auto title = play(dir, script(via, {{10, "down"}, {15, "down"}, {20, "down"}, {30, "submit"}}), 120).report;
+        EXPECT_EQ(title["frame"], 30) << "the game ended on the press";
+        auto paused = play(dir,
+                           script(via, {{10, "submit"}, {40, "back"}, {50, "down"}, {55, "down"}, {60, "down"},
+                                        {70, "submit"}}),
+                           120)
+                          .report;
+        EXPECT_EQ(paused["frame"], 70);
+    }
+}
