@@ -127,7 +127,7 @@ TEST_F(RoomMemory, RecreatedThingsKeepTheirRecordedValues) {
     float bonus = rocks[0]->hp - recorded.hp;
     EXPECT_GE(bonus, 0);
     EXPECT_LE(bonus, rocks[0]->random);
-    EXPECT_FLOAT_EQ(rocks[0]->hpMax - recorded.hpMax, bonus);
+    EXPECT_NEAR(rocks[0]->hpMax - recorded.hpMax, bonus, 1e-4f) << "both sums round at their own size";
 
     auto balls = h.world.findAll<Spikeball>();
     ASSERT_EQ(balls.size(), 1u);
