@@ -145,6 +145,19 @@ TEST_F(Checkpoints, ContinuingWhileAliveDoesNothing) {
     EXPECT_EQ(memory->rooms, rooms);
 }
 
+// A slime shoves the body about behind the death menu: it takes no door and soon lies still.
+TEST_F(Checkpoints, ADeadBodyTakesNoDoorAndComesToRest) {
+    start(1);
+    die();
+    playerObject->setPosition(h.world.require("Door to Room 2").position());
+    playerObject->require<RigidBody>().setVelocity({6, 0});
+    h.step(30);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 1");
+    EXPECT_TRUE(memory->rooms.empty()) << "nothing was stored for a door not taken";
+    EXPECT_EQ(playerObject->require<RigidBody>().velocity(), (Vec2{0, 0}));
+    EXPECT_NEAR(playerObject->position().x, 8, 0.2f) << "it stops where it lies";
+}
+
 TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
     start(1);
     walkTo(2);
