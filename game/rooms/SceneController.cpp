@@ -73,6 +73,8 @@ void SceneController::LoadFirstScene() {
 
 void SceneController::LoadFirstScene(bool /*newgame*/) { world().scenes().load("Room 1"); }
 
+void SceneController::aimAtStart() { spawnID = "SP" + std::to_string(startSpawnID); }
+
 void SceneController::describe(engine::Fields<SceneController>& f) {
     f.field("roomID", &SceneController::roomID)
         .field("doorID", &SceneController::doorID)

@@ -72,9 +72,9 @@ engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
     auto& p = player.require<Player>();
     p.hp = p.hpMax;
+    world.requireFirst<SceneController>().aimAtStart();
     auto load = world.scenes().loadAsync("Room 1");
     co_await engine::until(load);
-    if (!load->failed) player.setPosition({0, -1.03f, 0});
     co_await engine::waitSeconds(0.05);
 
     lowerCover(world, "Blackout");

@@ -171,7 +171,7 @@ TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
     EXPECT_FALSE(player->isDead);
     EXPECT_FLOAT_EQ(player->hp, player->hpMax);
     EXPECT_TRUE(memory->rooms.empty());
-    EXPECT_EQ(playerObject->position().xy(), (Vec2{0, -1.03f}));
+    EXPECT_EQ(playerObject->position().xy(), startPlace) << "where a fresh game starts, not beside the last door";
     EXPECT_EQ(coverAlpha("Blackout"), 0);
     EXPECT_TRUE(playerObject->require<RigidBody>().simulated());
 }
