@@ -135,6 +135,24 @@ TEST_F(Checkpoints, RespawnForgetsRoomsBeyondTheCheckpointAndRestoresFullHealth)
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// Dead on a spike ball in room 3, at the very spot where the checkpoint's room keeps one too:
+// neither the room left nor the room entered may kill the player again on the way back.
+TEST_F(Checkpoints, ContinueNeverDiesAgainOnTheWay) {
+    contents[3] = [](World& w) { place(w, "Prefabs/Spikeball", {3, 3}); };
+    takeCheckpoint();
+    walkTo(3);
+    player->untouchable = false;
+    playerObject->setPosition({3, 3, 0});
+    die();
+    player->GetCheckpoint();
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 2"; }, 60));
+    h.step(60);
+    EXPECT_FALSE(player->isDead);
+    EXPECT_EQ(gm->gameState, GameState::InGame) << "no death menu came back";
+    EXPECT_GT(player->hp, 0);
+    EXPECT_NEAR(playerObject->position().x, player->checkPoint->psa.pos.x, 0.5f);
+}
+
 TEST_F(Checkpoints, ContinuingWhileAliveDoesNothing) {
     takeCheckpoint();
     auto rooms = memory->rooms;
