@@ -192,8 +192,8 @@ public:
 // The waiter acts on the new scene in the frame that built it: after its objects were created,
 // before any of them starts or meets a physics step, and what it destroys never runs at all.
 TEST(Scenes, SequenceWaitingForALoadResumesInTheFrameThatCarriedItOut) {
+    std::vector<std::string> journal;  // outlives the world, whose objects note their end in it
     Headless h;
-    std::vector<std::string> journal;
     h.world.scenes().define("Room 2", [&](World& w) {
         w.create("Kept").add<Probe>([&](Probe& p) {
             p.journal = &journal;
