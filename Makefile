@@ -43,12 +43,14 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 # The real game played headless for SOAK_FRAMES by a random player seeded with SOAK_SEED, checked
-# after every frame; SOAK_CONTENT picks the content folder (default: the three-room soak folder).
+# after every frame and every room load, then the door tour; SOAK_CONTENT picks the content folder
+# (default: the shipped nine rooms).
 SOAK_FRAMES ?= 100000
 SOAK_SEED ?= 1
-SOAK_CONTENT ?= tests/fixtures/soak
+SOAK_CONTENT ?= content
 soak: build-release
 	./build/release/soak --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --content $(SOAK_CONTENT)
+	./build/release/soak --tour --frames 100000 --content $(SOAK_CONTENT)
 
 bench: build-release
 	./build/release/benchmarks

@@ -8,6 +8,7 @@
 #include "engine/platform/Runner.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
+#include "game/rooms/StartInRoom.h"
 #include "game/state/WorldReport.h"
 
 int main(int argc, char** argv) {
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
     if (parsed.options.checkContent) return engine::runContentCheck(parsed.options.contentDir);
 
     // The first room holds the persistent objects (player, camera, canvas...), placed from
-    // templates; they survive every later room load.
-    const std::string firstScene = parsed.options.scene.empty() ? "Room 1" : parsed.options.scene;
+    // templates; they survive every later room load. `--scene` plays on from there in its room.
     engine::Runner runner(parsed.options);
     runner.setSetup(game::setUpCollisionLayers);
     runner.setReportExtension(game::reportWorldState);
-    return runner.run(firstScene);
+    runner.setSceneJump(game::startPlayIn);
+    return runner.run("Room 1");
 }

@@ -211,12 +211,16 @@ int Runner::run(const std::string& firstScene) {
     addTiledSceneLoader(world);
     if (setup_) setup_(world);
 
-    world.scenes().loadNow(firstScene);
-    if (world.scenes().activeName() != firstScene) {
-        problem("cannot open the first scene '" + firstScene + "'");
+    const std::string& asked = options_.scene;
+    const bool jump = !asked.empty() && asked != firstScene && sceneJump_ && world.scenes().exists(firstScene);
+    const std::string opening = asked.empty() || jump ? firstScene : asked;
+    world.scenes().loadNow(opening);
+    if (world.scenes().activeName() != opening || (jump && !world.scenes().exists(asked))) {
+        problem("cannot open the first scene '" + (jump ? asked : opening) + "'");
         world.removeSystem(renderer.get());
         return 1;
     }
+    if (jump) sceneJump_(world, asked);
 
     bool paused = false;
     auto setPaused = [&](bool p) {

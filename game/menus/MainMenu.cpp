@@ -131,8 +131,9 @@ engine::Sequence MainMenu::BlackoutTransitionNewGame() {
     forgetWorldForNewGame();
     player.hp = 100;
     enableGame();
-    world().requireFirst<SceneController>().LoadRoomCoroutine("Room 1", false);
-    player.object().setPosition({0, -1.03f, 0});
+    auto& controller = world().requireFirst<SceneController>();
+    controller.aimAtStart();
+    controller.LoadRoomCoroutine("Room 1", false);
     blackout.FadeOut(1);
     co_await engine::waitSeconds(0.3);
 }

@@ -85,6 +85,7 @@ TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindB
 
     m.writeSave();
     m.player->hp = 40;
+    m.h.world.requireFirst<SceneController>().spawnID = "SP12";  // came back from the next room
     LogCapture log;
     ASSERT_TRUE(m.click("Start Game"));
     ASSERT_TRUE(m.click("Confirm New Game"));
@@ -100,8 +101,7 @@ TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindB
     m.h.step(2);
     EXPECT_EQ(m.h.world.scenes().activeName(), "Room 1");
     EXPECT_TRUE(m.h.world.find("Room 1 Floor"));
-    EXPECT_NEAR(m.player->object().position().x, 0, 1e-4);
-    EXPECT_NEAR(m.player->object().position().y, -1.03f, 1e-4);
+    EXPECT_EQ(m.player->object().position(), MenuWorld::startPlace) << "where a fresh game starts, whatever door came last";
     m.h.step(70);
     EXPECT_EQ(m.named("Blackout").require<UIGroup>().alpha, 0) << "the cover lifts over a second";
 }

@@ -8,6 +8,8 @@
 #include "engine/formats/TiledMap.h"
 #include "engine/formats/TiledScene.h"
 #include "game/GameComponents.h"
+#include "game/rooms/RoomFloor.h"
+#include "game/rooms/SpawnPoint.h"
 
 namespace fs = std::filesystem;
 using engine::json;
@@ -115,6 +117,28 @@ TEST_F(ShippedRooms, EveryDoorLandsAtItsSpawnPointAndHasAWayBack) {
         }
     }
     EXPECT_GE(doors, 16) << "eight links, both ways";
+}
+
+// Every new game begins at the first room's start place: one spawn point that no door leads to,
+// on the room's floor, and the place a fresh game opens at.
+TEST_F(ShippedRooms, TheFirstRoomHasOneStartPlaceOnItsFloor) {
+    int starts = 0;
+    for (auto& o : rooms()["Room 1"])
+        if (const json* sp = component(o.description, "SpawnPoint"); sp && sp->at("spawnID") == game::startSpawnID) ++starts;
+    EXPECT_EQ(starts, 1);
+    for (auto& [room, objects] : rooms())
+        for (auto& o : objects)
+            if (const json* door = component(o.description, "Door"); door && o.templ == "Prefabs/Door")
+                EXPECT_NE(door->at("doorID"), game::startSpawnID) << room << ": a door to the start place";
+
+    engine::Headless h;
+    h.world.templates().setContentRoot(DEEPCAVE_CONTENT_DIR);
+    engine::addTiledSceneLoader(h.world);
+    h.world.scenes().loadNow("Room 1");
+    const engine::Vec3 start = h.world.require("SP" + std::to_string(game::startSpawnID)).position();
+    EXPECT_EQ(h.world.require("Player").position(), start) << "a fresh game opens there";
+    EXPECT_TRUE(game::standsOnRoomFloor(h.world, start.xy()));
+    EXPECT_FALSE(game::standsOnRoomFloor(h.world, {0, -1.03f})) << "the map's outer corner is no floor";
 }
 
 TEST_F(ShippedRooms, EveryKindOfThingIsPlacedSomewhere) {
