@@ -176,6 +176,7 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
     for (auto& l : map.layers)
         if (l.kind == TiledLayer::Kind::Objects)
             for (auto& o : l.objects) byId.emplace(o.id, &o);
+    json origin = {0, 0, 0};
     bool hasTiles = false;
     for (auto& l : map.layers) hasTiles = hasTiles || l.kind == TiledLayer::Kind::Tiles;
     if (hasTiles) {
@@ -186,7 +187,8 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
             if (p.name.find('.') != std::string::npos) {
                 addOverride(tm, p, byId, mapName, "map");
             } else if (p.name == "origin") {
-                tm["position"] = mapOrigin(p, byId, mapName);
+                origin = mapOrigin(p, byId, mapName);
+                tm["position"] = origin;
             } else if (ComponentRegistry::instance().find(p.name)) {
                 if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "a component is added with a bool property set to true");
                 if (std::get<bool>(p.value)) tm["components"].push_back({{"type", p.name}});
@@ -208,6 +210,10 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
                 continue;
             }
             if (d.is_null()) continue;
+            if (auto at = d.find("position"); at != d.end() && at->is_array() && at->size() >= 2) {
+                (*at)[0] = (*at)[0].get<double>() + origin[0].get<double>();
+                (*at)[1] = (*at)[1].get<double>() + origin[1].get<double>();
+            }
             out.push_back(std::move(d));
             places.push_back(describeObject(o));
         }

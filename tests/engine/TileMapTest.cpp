@@ -215,6 +215,12 @@ TEST_F(RoomLoader, ObjectsBecomeTemplateCopiesAtTheirTiledPlaces) {
     EXPECT_EQ(world.roots().size(), 4u);
 }
 
+TEST_F(RoomLoader, TheMapsOriginMovesItsObjectsWithItsTiles) {
+    world.scenes().loadNow("Objects Moved");
+    EXPECT_EQ(world.require("Tilemap").position(), (Vec3{-3, 2, 0}));
+    EXPECT_EQ(world.require("Point Marker").position(), (Vec3{40 / 16.0f - 3, -24 / 16.0f + 2, 0}));
+}
+
 TEST_F(RoomLoader, BrokenObjectsAreReportedWithMapObjectAndProperty) {
     struct Case { json properties; std::string type; std::string expected; };
     auto prop = [](const char* n, const char* t, json v) { return json{{"name", n}, {"type", t}, {"value", v}}; };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -143,4 +145,55 @@ TEST_F(ShippedRooms, EveryKindOfThingIsPlacedSomewhere) {
     int bosses = 0;
     for (auto& o : rooms()["Room 9"]) bosses += o.templ == "Prefabs/Luminary" && o.name == "Luminary";
     EXPECT_EQ(bosses, 1) << "the cut scene finds the boss by the name Luminary";
+}
+
+// Nothing is awake where a player arrives (a door's spawn point) or comes back to life (a statue):
+// a player who stands there is safe, since enemies out of reach never move.
+TEST_F(ShippedRooms, NoEnemyWakesWhereThePlayerArrives) {
+    auto reach = [](const std::string& templ) {
+        json t = json::parse(std::ifstream(fs::path(DEEPCAVE_CONTENT_DIR) / (templ + ".json")));
+        const json* e = component(t, "Enemy");
+        return e ? e->value("attDist", 5.0f) : -1.0f;
+    };
+    for (auto& [room, objects] : rooms())
+        for (auto& here : objects) {
+            if (here.templ != "Prefabs/Spawn Point" && here.templ != "Prefabs/statue") continue;
+            auto at = here.description["position"];
+            for (auto& enemy : objects) {
+                const float r = enemy.templ.empty() ? -1 : reach(enemy.templ);
+                if (r < 0) continue;
+                auto p = enemy.description["position"];
+                const float d = std::hypot(at[0].get<float>() - p[0].get<float>(), at[1].get<float>() - p[1].get<float>());
+                EXPECT_GT(d, r + 1) << room << ": " << enemy.name << " wakes at " << r << " from " << here.name;
+            }
+        }
+}
+
+// The camera shows 20 x 11.25 tiles round the player (letterboxed the same in a 4:3 window); from
+// anywhere the player can stand, and a tile past it for the camera's lag, all of it is cave.
+TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
+    const float halfW = 10 + 1, halfH = 5.625f + 1;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = "Room " + std::to_string(n);
+        SCOPED_TRACE(name);
+        auto map = engine::loadRoomMap(DEEPCAVE_CONTENT_DIR, "rooms/" + name + ".tmj");
+        const auto* floor = map.findLayer("Floor");
+        const auto* walls = map.findLayer("Walls");
+        ASSERT_TRUE(floor && walls);
+        auto drawn = [&](int c, int r) {
+            return c >= 0 && r >= 0 && c < map.width && r < map.height &&
+                   (floor->cell(c, r).gid != 0 || walls->cell(c, r).gid != 0);
+        };
+        int open = 0, bare = 0;
+        for (int r = 0; r < map.height; ++r)
+            for (int c = 0; c < map.width; ++c) {
+                if (floor->cell(c, r).gid == 0 || map.tileFlag(walls->cell(c, r).gid, "solid")) continue;
+                ++open;
+                for (int y = static_cast<int>(std::floor(r + 0.5f - halfH)); y <= static_cast<int>(r + 0.5f + halfH); ++y)
+                    for (int x = static_cast<int>(std::floor(c + 0.5f - halfW)); x <= static_cast<int>(c + 0.5f + halfW); ++x)
+                        bare += !drawn(x, y);
+            }
+        EXPECT_GT(open, 50);
+        EXPECT_EQ(bare, 0) << "tiles of empty map or past its edge in view";
+    }
 }
