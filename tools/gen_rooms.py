@@ -25,7 +25,7 @@ MARGIN_X, MARGIN_Y = 12, 8   # the view is 20 x 11.25 tiles; half of it and a li
 SAFE = 1.5                   # tiles beyond an enemy's reach that arrival points keep
 
 # Tile gids (cave.tsj id + 1).
-FLOORS = [1, 2, 3, 4] * 6 + [5, 6, 7, 37]
+FLOORS = [1, 2, 3, 4] * 12 + [5, 6, 7, 37]
 FLOOR_SHADOW, RUNE = 8, 23
 WALL_TOP, FACE, FACE_CRACKED, FACE_CRYSTAL, FACE_TORCH, FACE_MOSS = 9, 10, 11, 12, 13, 24
 EDGE = {"N": 17, "E": 18, "S": 19, "W": 20}
