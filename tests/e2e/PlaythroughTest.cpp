@@ -16,8 +16,8 @@ std::string toRoom2() {
            "228 release Right\n";
 }
 
-nlohmann::json run(const std::string& name, const std::string& script, int frames) {
-    auto dir = e2e::scratch("playthrough-" + name);
+// Runs the game in `dir`, whose data folder (and save) the next run in the same folder finds again.
+nlohmann::json runIn(const std::filesystem::path& dir, const std::string& script, int frames) {
     std::ofstream(dir / "input.txt") << script;
     auto r = e2e::runGame({"--headless", "--seed", "1", "--frames", std::to_string(frames), "--data-dir",
                            (dir / "data").string(), "--input", (dir / "input.txt").string(), "--report",
@@ -26,13 +26,77 @@ nlohmann::json run(const std::string& name, const std::string& script, int frame
     return nlohmann::json::parse(e2e::readFile(dir / "report.json"));
 }
 
+nlohmann::json run(const std::string& name, const std::string& script, int frames) {
+    return runIn(e2e::scratch("playthrough-" + name), script, frames);
+}
+
 int named(const nlohmann::json& report, const std::string& name) {
     int n = 0;
     for (auto& o : report["objects"]) n += o["name"] == name;
     return n;
 }
 
+// The play bot's way through the shipped rooms (tools/playbot writes it again after the rooms
+// change), and the frames of its last command and of its click on the death menu's Continue.
+struct Route {
+    std::string script;
+    int last = 0, continued = 0;
+};
+
+Route playedRoute() {
+    Route r;
+    r.script = e2e::readFile(DEEPCAVE_FIXTURE_DIR "/playthrough.txt");
+    std::istringstream lines(r.script);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        r.last = std::stoi(line);
+        if (line.find(" click Continue") != std::string::npos) r.continued = r.last;
+    }
+    return r;
+}
+
+const nlohmann::json everyRoomBeforeTheBoss = {"Room 1", "Room 2", "Room 3", "Room 4",
+                                               "Room 5", "Room 6", "Room 7", "Room 8"};
+
 }  // namespace
+
+// Title, nine rooms, two locks, a death and a continue, and the boss: played with keys and clicks
+// only, no teleport and no change to anyone's health.
+TEST(Playthrough, FromTheTitleToTheBossDeath) {
+    const Route route = playedRoute();
+    ASSERT_GT(route.last, 1000);
+    auto end = run("boss", route.script, route.last + 60);
+    EXPECT_EQ(end["scene"], "Room 9");
+    EXPECT_EQ(end["gameState"], 1);
+    EXPECT_EQ(named(end, "Luminary"), 0);
+    EXPECT_EQ(named(end, "LuminaryCorpse"), 1);
+    EXPECT_FALSE(end["player"]["isDead"]);
+    EXPECT_EQ(end["checkpointScene"], "Room 8") << "the last statue before the boss";
+    EXPECT_EQ(end["rooms"], everyRoomBeforeTheBoss);
+    EXPECT_EQ(named(end, "EnemyLock"), 0);
+}
+
+// The death on the way: Continue puts the player back at Room 8's statue at full health, the save
+// holds every room so far, and a second process loads it there.
+TEST(Playthrough, ADeathContinuesAtTheLastStatueAndTheSaveLoadsThere) {
+    const Route route = playedRoute();
+    ASSERT_GT(route.continued, 0) << "the route dies once";
+    auto dir = e2e::scratch("playthrough-continue");
+    auto back = runIn(dir, route.script, route.continued + 30);
+    EXPECT_EQ(back["scene"], "Room 8");
+    EXPECT_EQ(back["gameState"], 1);
+    EXPECT_EQ(back["player"]["hp"], 100);
+    EXPECT_FALSE(back["player"]["isDead"]);
+    EXPECT_EQ(back["checkpointScene"], "Room 8");
+    EXPECT_EQ(back["rooms"], everyRoomBeforeTheBoss) << "the boss room is forgotten";
+    EXPECT_EQ(named(back, "Luminary"), 0) << "in Room 8, the boss waits fresh";
+
+    auto loaded = runIn(dir, "1 click Load Game\n", 120);
+    EXPECT_EQ(loaded["scene"], "Room 8");
+    EXPECT_EQ(loaded["gameState"], 1);
+    EXPECT_EQ(loaded["checkpointScene"], "Room 8");
+    EXPECT_EQ(loaded["rooms"], everyRoomBeforeTheBoss);
+}
 
 // The slime waiting by the first cave's way out wakes as the player walks in and meets the sword.
 TEST(Playthrough, TheFirstSlimeOfRoom2FallsToASwordHeldReady) {
