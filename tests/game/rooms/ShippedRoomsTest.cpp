@@ -197,3 +197,56 @@ TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
         EXPECT_EQ(bare, 0) << "tiles of empty map or past its edge in view";
     }
 }
+
+// Progress is earned: with its locks shut, a room's way on (and Room 5's vault of hearts) cannot be
+// reached from where the player comes in, and opening the locks opens the way.
+TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
+    struct Case {
+        int room;
+        std::string arrival, locked;  // the spawn point, and a door or heart behind the locks
+    };
+    const Case cases[] = {{5, "SP45", "Door to Room 6"}, {5, "SP45", "Heart"}, {8, "SP78", "Door to Room 9"}};
+    for (const Case& c : cases) {
+        const std::string name = "Room " + std::to_string(c.room);
+        SCOPED_TRACE(name + ": " + c.locked);
+        auto map = engine::loadRoomMap(DEEPCAVE_CONTENT_DIR, "rooms/" + name + ".tmj");
+        const auto* walls = map.findLayer("Walls");
+        ASSERT_NE(walls, nullptr);
+        json origin = json::parse(std::get<std::string>(map.properties.find("origin")->value));
+        auto cellOf = [&](const Placed& p) {
+            auto at = p.description["position"];
+            return std::pair{static_cast<int>(std::floor(at[0].get<float>() - origin[0].get<float>())),
+                             static_cast<int>(std::floor(origin[1].get<float>() - at[1].get<float>()))};
+        };
+        std::set<std::pair<int, int>> locks, goals;
+        std::pair<int, int> start{-1, -1};
+        for (auto& o : rooms()[name]) {
+            if (o.templ == "Prefabs/EnemyLock") locks.insert(cellOf(o));
+            if (o.name == c.locked) goals.insert(cellOf(o));
+            if (o.name == c.arrival) start = cellOf(o);
+        }
+        ASSERT_FALSE(locks.empty());
+        ASSERT_FALSE(goals.empty());
+        auto reaches = [&](bool locksShut) {
+            std::set<std::pair<int, int>> seen{start};
+            std::vector<std::pair<int, int>> todo{start};
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                if (goals.contains({x, y})) return true;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    std::pair<int, int> n{x + dx, y + dy};
+                    if (n.first < 0 || n.second < 0 || n.first >= map.width || n.second >= map.height) continue;
+                    if (map.tileFlag(walls->cell(n.first, n.second).gid, "solid")) continue;
+                    if (locksShut && locks.contains(n)) continue;
+                    if (seen.insert(n).second) todo.push_back(n);
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(reaches(true));
+        EXPECT_TRUE(reaches(false));
+    }
+    // Each locked room holds the keys that open it.
+    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 3);
+}
