@@ -21,7 +21,7 @@ from collections import deque
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent / "content"
-MARGIN_X, MARGIN_Y = 12, 8   # the view is 20 x 11.25 tiles; half of it and a little more
+MARGIN_X, MARGIN_Y = 12, 10  # half the view (20 x 11.25 tiles, or 20 x 15 filling a 4:3 window) and more
 SAFE = 1.5                   # tiles beyond an enemy's reach that arrival points keep
 
 # Tile gids (cave.tsj id + 1).

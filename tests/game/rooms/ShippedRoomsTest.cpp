@@ -169,10 +169,11 @@ TEST_F(ShippedRooms, NoEnemyWakesWhereThePlayerArrives) {
         }
 }
 
-// The camera shows 20 x 11.25 tiles round the player (letterboxed the same in a 4:3 window); from
-// anywhere the player can stand, and a tile past it for the camera's lag, all of it is cave.
+// The camera shows 20 x 11.25 tiles round the player at 16:9, and the rock reaches far enough for a
+// 4:3 view of the same width (20 x 15); from anywhere the player can stand, and a tile past it for
+// the camera's lag, all of it is cave.
 TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
-    const float halfW = 10 + 1, halfH = 5.625f + 1;
+    const float halfW = 10 + 1, halfH = 7.5f + 1;
     for (int n = 1; n <= 9; ++n) {
         const std::string name = "Room " + std::to_string(n);
         SCOPED_TRACE(name);
