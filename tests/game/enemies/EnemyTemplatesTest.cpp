@@ -184,3 +184,20 @@ TEST_F(EnemyTemplates, NoKindOutrunsTheRollingPlayer) {
         h.step();
     }
 }
+
+// A kind that wakes shows itself chasing, hovering or aiming for a while before its first dash or
+// shot, so the player sees each attack coming.
+TEST_F(EnemyTemplates, EveryKindWaitsBeforeItsFirstAttack) {
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.path);
+        auto& o = h.world.templates().instantiate(k.path, Vec3{40, 40, 0});
+        auto& e = o.require<Enemy>();
+        if (e.dash) {
+            EXPECT_GE(e.dashCD, 1.5f);
+        }
+        if (e.shoot) {
+            EXPECT_GE(std::min(e.shootCD, e.shootDelay), 1.2f) << "the first shot, and every one after";
+        }
+        h.world.destroyNow(o);
+    }
+}
