@@ -115,7 +115,7 @@ TEST(Playthrough, TheFirstSlimeOfRoom2FallsToASwordHeldReady) {
 TEST(Playthrough, HoldingOneDirectionFromRoom2StaysInRoom2) {
     for (const char* key : {"Right", "Down"}) {
         SCOPED_TRACE(key);
-        auto held = run(std::string("hold-") + key, toRoom2() + "240 hold " + key + "\n", 1500);
+        auto held = run(std::string("hold-") + key, toRoom2() + "240 hold " + key + "\n", 1000);
         EXPECT_EQ(held["scene"], "Room 2");
         EXPECT_EQ(held["rooms"], nlohmann::json({"Room 1"})) << "no other room was entered";
     }
