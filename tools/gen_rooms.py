@@ -126,11 +126,9 @@ class Room:
             sides.remove("S")
         if len(sides) == 1:
             return EDGE[sides[0]]
-        if len(sides) == 2:
-            key = "".join(sorted(sides, key="NS".find if False else "NSEW".find))
-            corner = {"NW": "NW", "NE": "NE", "SW": "SW", "SE": "SE"}.get(key)
-            if corner:
-                return OUTER[corner]
+        corner = "".join(sorted(sides, key="NSEW".find))
+        if corner in OUTER:
+            return OUTER[corner]
         if not sides:
             for d, (dc, dr) in DIAGONALS.items():
                 if near(dc, dr):
@@ -204,7 +202,7 @@ class Room:
 
     # ---- checks
     def walkable(self, c, r):
-        return self.char(c, r) not in "#~o" or self.char(c, r) in "<>"
+        return self.char(c, r) not in "#~o"
 
     def check(self):
         for name, (x, y) in self.spawns + self.statues:
@@ -344,8 +342,8 @@ def room3():
 
 
 def room4():
-    # Shooters: one alone in a narrow hall, then two across a hall where the red field throws
-    # them back and the gold one holds them; the orb rolls between.
+    # Shooters: one alone in the first cave, then two in a hall where the red field throws them
+    # back and the gold one holds them; the orb rolls between.
     return Room(4, [
         "########################################",
         "########################################",
