@@ -14,7 +14,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_art  # noqa: E402  (the game's palette, canvas and hero)
+from art.canvas import Canvas, outline, ramp_pick, save_png, scaled  # noqa: E402  (the game's palette and canvas)
+from art.player import hero_body  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 SIZES = (16, 32, 48, 64, 128, 256)
 BASE = 16
@@ -22,14 +25,14 @@ BASE = 16
 
 def rounded_tile():
     """A cave-wall square with cut corners, lit from the top left."""
-    c = gen_art.Canvas(BASE, BASE)
+    c = Canvas(BASE, BASE)
     for y in range(BASE):
         for x in range(BASE):
             corner = min(x, BASE - 1 - x) + min(y, BASE - 1 - y)
             if corner < 2:
                 continue
             t = 1.0 - (x + y) / (2.0 * (BASE - 1))
-            c.set(x, y, gen_art.ramp_pick(["C1", "C2", "C3"], t, x, y, dither=False))
+            c.set(x, y, ramp_pick(["C1", "C2", "C3"], t, x, y, dither=False))
     return c
 
 
@@ -48,16 +51,16 @@ def light_behind(c):
 def icon():
     c = rounded_tile()
     light_behind(c)
-    c.blit(gen_art.outline(gen_art.hero_body()), 0, 0)
+    c.blit(outline(hero_body()), 0, 0)
     return c
 
 
 def main(argv):
-    out = argv[0] if argv else os.path.join(gen_art.ROOT, "packaging", "icons")
+    out = argv[0] if argv else os.path.join(ROOT, "packaging", "icons")
     base = icon()
     for size in SIZES:
         path = os.path.join(out, "%dx%d" % (size, size), "apps", "deepcave.png")
-        gen_art.save_png(gen_art.scaled(base, size // BASE), path)
+        save_png(scaled(base, size // BASE), path)
     print("wrote %d icons to %s" % (len(SIZES), out))
 
 

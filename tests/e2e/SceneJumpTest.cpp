@@ -15,11 +15,18 @@ struct Place {
 // The first spawn point a room's map places, in world units.
 std::optional<Place> firstSpawnPoint(const std::filesystem::path& map) {
     auto doc = nlohmann::json::parse(e2e::readFile(map));
+    // A map's "origin" property puts its top-left corner somewhere other than world (0, 0).
+    Place origin{0, 0};
+    for (auto& p : doc.value("properties", nlohmann::json::array()))
+        if (p["name"] == "origin") {
+            auto at = nlohmann::json::parse(p["value"].get<std::string>());
+            origin = {at[0].get<float>(), at[1].get<float>()};
+        }
     for (auto& layer : doc["layers"])
         for (auto& o : layer.value("objects", nlohmann::json::array()))
             for (auto& p : o.value("properties", nlohmann::json::array()))
                 if (p["name"] == "template" && p["value"] == "Prefabs/Spawn Point")
-                    return Place{o["x"].get<float>() / 16, -o["y"].get<float>() / 16};
+                    return Place{origin.x + o["x"].get<float>() / 16, origin.y - o["y"].get<float>() / 16};
     return std::nullopt;
 }
 
