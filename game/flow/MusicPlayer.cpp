@@ -25,7 +25,14 @@ engine::AudioClip MusicPlayer::wanted() const {
 void MusicPlayer::onFrame() {
     if (!music) throw engine::MissingObject("the music source of the music player on '" + object().name + "'");
     const engine::AudioClip clip = wanted();
+    const double now = world().time.time;
+    if (!(clip == calledFor_)) {
+        calledFor_ = clip;
+        calledSince_ = now;
+    }
     if (clip.empty() || (clip == music->clip && music->playCount() > 0)) return;
+    const bool first = music->playCount() == 0;
+    if (!first && now - calledSince_ + 1e-9 < settleSeconds) return;
     music->clip = clip;
     music->play();
 }

@@ -16,6 +16,10 @@ namespace game {
 // one music source and never its volume, which belongs to the fade-in and the options menu.
 class MusicPlayer : public engine::Component {
 public:
+    // A room rebuilt from memory shows its authored cast (its boss too) for a frame before the
+    // rebuild: a change waits this long, so that a frame's glimpse never restarts the music.
+    static constexpr double settleSeconds = 0.1;
+
     engine::Ref<engine::AudioSource> music;
     engine::AudioClip titleTheme;
     engine::AudioClip caveTheme;
@@ -26,6 +30,10 @@ public:
 
     void onFrame() override;
     static void describe(engine::Fields<MusicPlayer>& f);
+
+private:
+    engine::AudioClip calledFor_;
+    double calledSince_ = 0;
 };
 
 }  // namespace game

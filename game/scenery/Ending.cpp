@@ -17,18 +17,22 @@ namespace game {
 
 using engine::SceneObject;
 
+// Only a boss seen dying counts: one that merely goes (a room rebuilt from memory replaces its
+// authored cast) ends nothing, nor does a boss that took the player with it.
+void Ending::watchBoss() {
+    if (!boss_) boss_ = livingBoss(world());
+    if (!boss_ || boss_->hp > 0) return;
+    auto* player = world().findFirst<Player>();
+    bossFell_ = player && !player->isDead;
+    boss_ = nullptr;
+}
+
 void Ending::onFrame() {
     if (isPlaying) return;
-    if (livingBoss(world())) {
-        sawBoss_ = true;
-        return;
-    }
-    // A room entered with its boss already dead has nothing to end; a player who fell with the
-    // boss goes back to the checkpoint instead.
+    if (!bossFell_) watchBoss();
     auto* gm = world().findFirst<GameManager>();
-    auto* player = world().findFirst<Player>();
-    if (!sawBoss_ || !gm || gm->gameState != GameState::InGame || !player || player->isDead) return;
-    sawBoss_ = false;  // one ending, and one line in the log if it cannot start
+    if (!bossFell_ || !gm || gm->gameState != GameState::InGame) return;
+    bossFell_ = false;  // one ending, and one line in the log if it cannot start
     // Whatever the ending needs to hand play back is looked up before play is frozen.
     require<CameraController>("Main Camera");
     require<engine::RigidBody>("Player");
@@ -37,6 +41,9 @@ void Ending::onFrame() {
 
 engine::Sequence Ending::closingScene() {
     isPlaying = true;
+    auto* clock = world().findFirst<PlayClock>();
+    // The game ended with the boss's fall: the closing scene is not part of the time played.
+    const float played = clock ? clock->secondsPlayed : static_cast<float>(world().time.time);
     freezePlay();
     co_await engine::waitSeconds(afterTheFall);
 
@@ -54,7 +61,7 @@ engine::Sequence Ending::closingScene() {
     lightReturned = true;
     fadeIn("Light", lightSeconds);
     co_await engine::waitSeconds(lightSeconds);
-    showTimePlayed();
+    showTimePlayed(played);
     fadeIn("Thanks", 1);
     co_await engine::waitSeconds(thanksSeconds);
 
@@ -102,9 +109,7 @@ void Ending::fadeIn(const char* name, float seconds) {
     if (auto* fader = o ? o->get<UIFader>() : nullptr) fader->FadeIn(seconds);
 }
 
-void Ending::showTimePlayed() {
-    auto* clock = world().findFirst<PlayClock>();
-    const float seconds = clock ? clock->secondsPlayed : static_cast<float>(world().time.time);
+void Ending::showTimePlayed(float seconds) {
     if (SceneObject* t = part("Thank You"))
         if (auto* label = t->get<engine::UIText>()) label->text = thanks;
     if (SceneObject* t = part("Time Played"))

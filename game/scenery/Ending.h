@@ -14,7 +14,9 @@ class SceneObject;
 
 namespace game {
 
-// The end of the game, in the boss's room. Once the boss it saw alive has died, play stops and
+class Enemy;
+
+// The end of the game, in the boss's room. Once the boss it watched has died, play stops and
 // a short closing scene runs: the hermit says his words, the light comes back over the cave, a
 // thank-you shows the time played, and then the title, from where the player may start over,
 // load the last checkpoint or walk back into the quiet cave. Nothing of it is saved.
@@ -47,10 +49,12 @@ private:
     void hush();
     engine::SceneObject* part(const char* name) const;  // of the screen, when it shows
     void fadeIn(const char* name, float seconds);
-    void showTimePlayed();
+    void showTimePlayed(float seconds);
     void toTitle();
     void handBack();
-    bool sawBoss_ = false;
+    void watchBoss();
+    engine::Ref<Enemy> boss_;
+    bool bossFell_ = false;
     engine::ObjectRef screen_;
 };
 

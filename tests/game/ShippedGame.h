@@ -14,7 +14,7 @@
 #include "engine/ui/PointerClick.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
-#include "game/rooms/SceneController.h"
+#include "game/state/Door.h"
 
 namespace testing_support {
 
@@ -69,12 +69,14 @@ struct ShippedGame {
         EXPECT_TRUE(click("Start Game"));
         h.step(60);
     }
-    // Through the door `doorID` into `room`, behind the transition cover, until play goes on.
+    // Through a door into `room`, as a door does it (the room left is remembered, one seen before is
+    // rebuilt from memory), until play goes on; the door may lead anywhere.
     void walkInto(const std::string& room, int doorID) {
-        auto& sc = h.world.requireFirst<game::SceneController>();
-        sc.roomID = room;
-        sc.doorID = doorID;
-        sc.LoadNextRoom();
+        auto& door = h.world.create("Door").add<game::Door>([&](game::Door& d) {
+            d.doorID = doorID;
+            d.goToScene = room;
+        });
+        door.onTriggerEnter(player());
         EXPECT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == room; }, 60)) << room;
         h.step(20);
     }
