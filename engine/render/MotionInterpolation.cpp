@@ -16,32 +16,32 @@ MotionInterpolation& MotionInterpolation::install(World& world) {
 }
 
 void MotionInterpolation::beginPhysicsStep(World& world) {
-    motions_.clear();
-    auto track = [&](SceneObject& o) {
-        Vec3 at = o.position();
-        motions_[&o] = {&o, at, at};
-    };
-    for (auto* rb : world.findAll<RigidBody>())
-        if (rb->bodyType != BodyType::Static) track(rb->object());
-    for (auto* camera : world.findAll<Camera>()) track(camera->object());
+    cameras_.clear();
+    for (auto* camera : world.findAll<Camera>()) {
+        Vec2 at = camera->object().position().xy();
+        cameras_.push_back({&camera->object(), at, at});
+    }
 }
 
 void MotionInterpolation::physicsStep(World&, float) {
-    for (auto& [key, m] : motions_)
-        if (SceneObject* o = m.object.get()) m.to = o->position();
+    for (auto& m : cameras_)
+        if (SceneObject* o = m.object.get()) m.to = o->position().xy();
 }
 
 Vec3 MotionInterpolation::drawnPosition(const SceneObject& object, float stepFraction) const {
-    Vec3 at = object.position();
-    if (motions_.empty()) return at;
+    const Vec3 at = object.position();
+    const float f = clamp01(stepFraction);
+    auto shifted = [&](const SceneObject& mover, Vec2 from, Vec2 to) {
+        const Vec2 now = mover.position().xy();
+        if (!(now == to)) return at;
+        const Vec2 drawn = from + (to - from) * f;
+        return Vec3{at.x + drawn.x - now.x, at.y + drawn.y - now.y, at.z};
+    };
     for (const SceneObject* o = &object; o; o = o->parent()) {
-        auto it = motions_.find(o);
-        if (it == motions_.end() || it->second.object.get() != o) continue;
-        const Motion& m = it->second;
-        Vec3 now = o->position();
-        if (!(now == m.to)) return at;
-        Vec3 drawn = m.from + (m.to - m.from) * clamp01(stepFraction);
-        return at + (drawn - now);
+        if (auto* rb = o->get<RigidBody>(); rb && rb->bodyType != BodyType::Static)
+            return shifted(*o, rb->lastStepFrom(), rb->lastStepTo());
+        for (auto& m : cameras_)
+            if (m.object.get() == o) return shifted(*o, m.from, m.to);
     }
     return at;
 }
