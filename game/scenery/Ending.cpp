@@ -47,26 +47,29 @@ engine::Sequence Ending::closingScene() {
     freezePlay();
     co_await engine::waitSeconds(afterTheFall);
 
-    // The screen is decoration: if it cannot be shown the ending still reaches the title.
-    world().guarded(this, "ending screen", [&] {
-        screen_ = &world().templates().instantiate(screen, world().require("Canvas"));
-    });
-    if (SceneObject* old = hermit()) require<CameraController>("Main Camera").target = old;
+    // Everything shown is decoration: a piece that cannot be shown costs that piece, and the
+    // ending still reaches the title.
+    decorate("ending screen", [&] { screen_ = &world().templates().instantiate(screen, world().require("Canvas")); });
+    if (SceneObject* speaker = hermit()) require<CameraController>("Main Camera").target = speaker;
     for (const std::string& line : words) {
-        say(line);
+        decorate("hermit's words", [&] { say(line); });
         co_await engine::waitSeconds(lineSeconds);
     }
-    hush();
+    decorate("hermit's words", [&] { hush(); });
 
     lightReturned = true;
-    fadeIn("Light", lightSeconds);
+    decorate("light", [&] { fadeIn("Light", lightSeconds); });
     co_await engine::waitSeconds(lightSeconds);
-    showTimePlayed(played);
-    fadeIn("Thanks", 1);
+    decorate("thank-you", [&] {
+        showTimePlayed(played);
+        fadeIn("Thanks", 1);
+    });
     co_await engine::waitSeconds(thanksSeconds);
 
     toTitle();
 }
+
+void Ending::decorate(const char* what, const std::function<void()>& show) { world().guarded(this, what, show); }
 
 void Ending::freezePlay() {
     world().requireFirst<GameManager>().gameState = GameState::Transition;
@@ -80,10 +83,10 @@ SceneObject* Ending::hermit() const {
 
 // The hermit speaks over his own head, as he greets; without him the words are subtitles.
 void Ending::say(const std::string& line) {
-    if (SceneObject* old = hermit()) {
-        if (auto* label = old->getInChildren<engine::WorldText>(true)) {
+    if (SceneObject* speaker = hermit()) {
+        if (auto* label = speaker->getInChildren<engine::WorldText>(true)) {
             label->text = line;
-            old->require<NPC>().visible = true;
+            speaker->require<NPC>().visible = true;
             return;
         }
     }
@@ -94,7 +97,7 @@ void Ending::say(const std::string& line) {
 }
 
 void Ending::hush() {
-    if (SceneObject* old = hermit()) old->require<NPC>().visible = false;
+    if (SceneObject* speaker = hermit()) speaker->require<NPC>().visible = false;
     if (SceneObject* subtitle = part("Words"))
         if (auto* fader = subtitle->get<UIFader>(); fader && subtitle->require<engine::UIGroup>().alpha > 0)
             fader->FadeOut();
@@ -124,11 +127,18 @@ void Ending::toTitle() {
     if (auto* player = world().findFirst<Player>())
         require<CameraController>("Main Camera").target = &player->object();
     auto& gm = world().requireFirst<GameManager>();
-    gm.openMenu("Main_menu", toTitleSeconds);
-    if (SceneObject* title = world().find("Main_menu"))
-        if (auto* menu = title->get<MainMenu>()) menu->previousMenu = "Pause_menu";
+    decorate("title", [&] {
+        gm.openMenu("Main_menu", toTitleSeconds);
+        if (SceneObject* title = world().find("Main_menu"))
+            if (auto* menu = title->get<MainMenu>()) menu->previousMenu = "Pause_menu";
+    });
+    // Without a title to show, play goes on rather than staying frozen behind the light.
+    if (gm.gameState != GameState::MainMenu) {
+        handBack();
+        return;
+    }
     if (screen_) {
-        if (auto* fader = screen_->get<UIFader>()) fader->FadeOut(toTitleSeconds);
+        if (auto* fader = screen_->get<UIFader>()) decorate("ending screen", [&] { fader->FadeOut(toTitleSeconds); });
         world().destroy(*screen_, toTitleSeconds + 0.1f);
     }
     screen_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     static void describe(engine::Fields<Ending>& f);
 
 private:
+    void decorate(const char* what, const std::function<void()>& show);
     void freezePlay();
     engine::SceneObject* hermit() const;
     void say(const std::string& line);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIText.h"
@@ -178,4 +179,15 @@ TEST_F(TheEnd, AnEndingCutShortStillHandsPlayBack) {
     EXPECT_EQ(screen(), nullptr);
     EXPECT_EQ(state(), GameState::InGame);
     EXPECT_TRUE(player().require<RigidBody>().simulated());
+}
+
+TEST_F(TheEnd, AScreenThatCannotBeShownIsReportedAndTheTitleStillFollows) {
+    ending().screen = {"Prefabs/UI/No Such Screen"};
+    LogCapture log;
+    killBoss();
+    const double shown = Ending::afterTheFall + 2 * Ending::lineSeconds + Ending::lightSeconds + Ending::thanksSeconds;
+    EXPECT_TRUE(h.stepUntil([&] { return state() == GameState::MainMenu; }, static_cast<int>(shown * 60) + 10));
+    EXPECT_EQ(screen(), nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors().front().find("No Such Screen"), std::string::npos) << log.errors().front();
 }
