@@ -109,6 +109,7 @@ void World::physicsSteps(double dt) {
     int steps = 0;
     while (physicsAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 8) {
         time.inPhysicsStep = true;
+        for (auto* s : systemsSnapshot()) s->beginPhysicsStep(*this);
         for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c && c->hasPhysicsStep_ && c->started_ && c->isActiveAndEnabled())
@@ -120,6 +121,7 @@ void World::physicsSteps(double dt) {
         ++steps;
     }
     if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+    time.physicsStepFraction = static_cast<float>(std::clamp(physicsAccumulator_ / time.fixedDeltaTime, 0.0, 1.0));
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {

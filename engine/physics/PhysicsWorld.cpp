@@ -134,6 +134,7 @@ void PhysicsWorld::syncBefore(World& world, float dt) {
             rb->synced_ = p;
             rb->syncedRotation_ = r;
         }
+        rb->stepFrom_ = rb->synced_;
     }
     for (auto* c : colliders_) {
         if (!c->hasBeenCreated()) continue;

@@ -22,6 +22,7 @@
 #include "engine/input/VirtualPad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/PointerClick.h"
@@ -121,6 +122,7 @@ int Runner::run(const std::string& firstScene) {
     world.setService<Display>(display);
     world.setService<Input>(input);
     PhysicsWorld::install(world);
+    MotionInterpolation::install(world);
     display->headless = options_.headless;
     if (options_.phone) display->platform = Display::Platform::Phone;
     if (options_.seed) world.random.seed(*options_.seed);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDropdown.h"
@@ -258,7 +259,7 @@ void drawCanvas(Canvas& canvas, Renderer& r) {
 
 void drawWorldText(WorldText& t, Renderer& r) {
     if (t.text.empty()) return;
-    Vec3 at = t.object().position();
+    Vec3 at = MotionInterpolation::drawnPosition(t.world(), t.object());
     Vec2 p = r.worldToScreen(at.xy());
     float px = t.fontSize * r.pixelScale();
     auto& cache = textCache(t.world(), r);

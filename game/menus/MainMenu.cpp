@@ -11,6 +11,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayClock.h"
 #include "game/flow/UIFader.h"
 #include "game/menus/ConfirmDialog.h"
 #include "game/menus/MenuUi.h"
@@ -88,6 +89,7 @@ void MainMenu::enableGame() {
     require<UIFader>("PauseButton").FadeIn();
     auto& gm = world().requireFirst<GameManager>();
     gm.hasStarted = true;
+    if (auto* clock = world().findFirst<PlayClock>()) clock->restart();
     previousMenu.clear();
     gm.closeMenu("Main_menu");
 }

@@ -60,14 +60,15 @@ const nlohmann::json everyRoomBeforeTheBoss = {"Room 1", "Room 2", "Room 3", "Ro
 
 }  // namespace
 
-// Title, nine rooms, two locks, a death and a continue, and the boss: played with keys and clicks
-// only, no teleport and no change to anyone's health.
-TEST(Playthrough, FromTheTitleToTheBossDeath) {
+// Title, nine rooms, two locks, a death and a continue, the boss, and the ending that hands the
+// player to the main menu: played with keys and clicks only, no teleport and no change to anyone's
+// health. The ending takes about 20 s after the fall.
+TEST(Playthrough, FromTheTitleToTheBossDeathAndTheEnding) {
     const Route route = playedRoute();
     ASSERT_GT(route.last, 1000);
-    auto end = run("boss", route.script, route.last + 60);
+    auto end = run("boss", route.script, route.last + 1500);
     EXPECT_EQ(end["scene"], "Room 9");
-    EXPECT_EQ(end["gameState"], 1);
+    EXPECT_EQ(end["gameState"], 3) << "the ending is over and the main menu is up";
     EXPECT_EQ(named(end, "Luminary"), 0);
     EXPECT_EQ(named(end, "LuminaryCorpse"), 1);
     EXPECT_FALSE(end["player"]["isDead"]);
