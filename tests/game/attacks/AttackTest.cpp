@@ -276,8 +276,12 @@ TEST_F(Attacks, VolleysRideAlongWithTheirWalkingShooter) {
         auto beam = h.world.find("Laser")->ref();
         for (int i = 0; i < 20 && beam; ++i) {
             h.step();
-            if (shotRef) EXPECT_NEAR(shotRef->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
-            if (beam) EXPECT_NEAR(beam->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
+            if (shotRef) {
+                EXPECT_NEAR(shotRef->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
+            }
+            if (beam) {
+                EXPECT_NEAR(beam->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
+            }
         }
         EXPECT_GT(walker.position().x, 3) << kind;
         h.world.destroy(walker);

@@ -130,8 +130,9 @@ TEST_F(ShippedRooms, TheFirstRoomHasOneStartPlaceOnItsFloor) {
     EXPECT_EQ(starts, 1);
     for (auto& [room, objects] : rooms())
         for (auto& o : objects)
-            if (const json* door = component(o.description, "Door"); door && o.templ == "Prefabs/Door")
+            if (const json* door = component(o.description, "Door"); door && o.templ == "Prefabs/Door") {
                 EXPECT_NE(door->at("doorID"), game::startSpawnID) << room << ": a door to the start place";
+            }
 
     engine::Headless h;
     h.world.templates().setContentRoot(DEEPCAVE_CONTENT_DIR);
