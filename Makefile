@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan check-content build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds soak
+.PHONY: deps play test test-asan check-content package check-package build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds soak
 
 deps:
 	./scripts/install-deps.sh
@@ -24,6 +24,16 @@ test: build-debug
 check-content: build-debug
 	./build/debug/game --check-content
 
+# The .deb for players (build/package/deepcave_VERSION_ARCH.deb), built without tests or benchmarks
+# and knowing no source tree; `check-package` unpacks it elsewhere and plays it.
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
+
+check-package: package
+	./scripts/check-package.sh
+
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
@@ -33,12 +43,14 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 # The real game played headless for SOAK_FRAMES by a random player seeded with SOAK_SEED, checked
-# after every frame; SOAK_CONTENT picks the content folder (default: the three-room soak folder).
+# after every frame and every room load, then the door tour; SOAK_CONTENT picks the content folder
+# (default: the shipped nine rooms).
 SOAK_FRAMES ?= 100000
 SOAK_SEED ?= 1
-SOAK_CONTENT ?= tests/fixtures/soak
+SOAK_CONTENT ?= content
 soak: build-release
 	./build/release/soak --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --content $(SOAK_CONTENT)
+	./build/release/soak --tour --frames 100000 --content $(SOAK_CONTENT)
 
 bench: build-release
 	./build/release/benchmarks

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "game/GameComponents.h"
@@ -34,6 +35,7 @@ void fullRoomFrame(benchmark::State& state) {
     world.setService<engine::Display>(display);
     world.setService<engine::Input>(std::make_shared<engine::Input>());
     engine::PhysicsWorld::install(world);
+    engine::MotionInterpolation::install(world);
     // A service, so that the user interface finds it and draws its menus over the room.
     auto rendererService = std::make_shared<engine::Renderer>(target.renderer(), world.templates().contentRoot());
     engine::Renderer& renderer = *rendererService;

@@ -6,13 +6,16 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
+#include "engine/render/MotionInterpolation.h"
 
 namespace engine {
 
 namespace {
 PhysicsWorld& installPhysics(World& w) {
     registerEngineComponents();
-    return PhysicsWorld::install(w);
+    PhysicsWorld& physics = PhysicsWorld::install(w);
+    MotionInterpolation::install(w);
+    return physics;
 }
 template <class S>
 S& installService(World& w) {

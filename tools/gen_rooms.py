@@ -1,134 +1,64 @@
 #!/usr/bin/env python3
-"""Lays out rooms 2 to 9 as Tiled maps (content/rooms/Room N.tmj).
+"""Writes rooms 2 to 9 as Tiled maps (content/rooms/Room N.tmj) from the plans below, and puts the
+same rock fill round Room 1 (whose layout is authored by hand in Tiled).
 
-The rooms are edited in Tiled afterwards; this only writes the first cut, so it refuses to touch a
-room that exists unless given --force. Every room shares one frame: a hall along the top (rows 4-6)
-that joins the west and east doors, a broken wall below it, and the arena (rows 8-16) where the
-fights are. Door ids are the two room numbers, from then to: the door in Room 2 that leads to
-Room 3 is 23, and Room 3 holds the spawn point SP23 beside its west door.
+A plan is a picture of the room, one character a tile:
+    #  rock          .  floor         ~  water        o  pit
+    <  west door     >  east door     (three tiles tall, in the outer wall)
+    any letter: floor with the thing of the room's legend standing on it.
+The walls' rims, faces and corners are worked out from where the floor is. Every room is
+surrounded by MARGIN tiles of rock, so the camera never looks past the cave, and the map's
+"origin" puts the plan's top-left corner at the world's (0, 0): tile (column, row) of a plan
+is x in [column, column + 1], y in [-row - 1, -row].
+
+Door ids are the two room numbers, from then to: the door in Room 2 that leads to Room 3 is 23, and
+Room 3 holds the spawn point SP23 two tiles inside its west door. The script refuses a plan whose
+doors cannot be reached from every spawn point, or that puts an awake enemy near a spawn point or
+a statue (a player standing still where they arrive must be safe).
 """
-import json, random, sys
+import json, math, random, sys
+from collections import deque
 from pathlib import Path
 
-W, H = 32, 20
-HALL = (4, 6)
-ROOT = Path(__file__).resolve().parent.parent / "content" / "rooms"
+ROOT = Path(__file__).resolve().parent.parent / "content"
+MARGIN_X, MARGIN_Y = 12, 10  # half the view (20 x 11.25 tiles, or 20 x 15 filling a 4:3 window) and more
+SAFE = 1.5                   # tiles beyond an enemy's reach that arrival points keep
 
 # Tile gids (cave.tsj id + 1).
+FLOORS = [1, 2, 3, 4] * 12 + [5, 6, 7, 37]
+FLOOR_SHADOW, RUNE = 8, 23
 WALL_TOP, FACE, FACE_CRACKED, FACE_CRYSTAL, FACE_TORCH, FACE_MOSS = 9, 10, 11, 12, 13, 24
-EDGE_N, EDGE_E, EDGE_S, EDGE_W = 17, 18, 19, 20
-WATER, PIT, RUNE = 21, 22, 23
-OUTER_NW, OUTER_NE = 25, 26
-INNER_NE, INNER_SW, INNER_SE, INNER_NW = 30, 31, 32, 29
-OPEN_E, OPEN_W = 34, 35
+EDGE = {"N": 17, "E": 18, "S": 19, "W": 20}
+OUTER = {"NW": 25, "NE": 26, "SW": 27, "SE": 28}
+INNER = {"NW": 29, "NE": 30, "SW": 31, "SE": 32}
+WATER, PIT, OPEN_E, OPEN_W = 21, 22, 34, 35
+DIRS = {"N": (0, -1), "E": (1, 0), "S": (0, 1), "W": (-1, 0)}
+DIAGONALS = {"SE": (1, 1), "SW": (-1, 1), "NE": (1, -1), "NW": (-1, -1)}
 
-
-class Room:
-    def __init__(self, n, seed):
-        self.n = n
-        self.rng = random.Random(seed)
-        self.floor = [self.rng.choice([1, 2, 3, 4, 5, 1, 2, 3, 4, 7] * 4 + [37]) for _ in range(W * H)]
-        self.walls = [0] * (W * H)
-        self.objects = []
-        self.next_id = 1
-        for r in range(H):
-            for c in range(W):
-                if r < 2 or r > 17 or c < 2 or c > 29:
-                    self.set(c, r, WALL_TOP)
-        for c in range(3, 29):
-            self.set(c, 2, EDGE_S)
-            self.set(c, 3, self.rng.choice([FACE, FACE, FACE, FACE_CRACKED, FACE_MOSS, FACE_CRYSTAL]))
-            self.set(c, 17, EDGE_N)
-        for r in range(3, 17):
-            self.set(2, r, EDGE_E)
-            self.set(29, r, EDGE_W)
-        self.set(2, 2, INNER_SE)
-        self.set(29, 2, INNER_SW)
-        self.set(2, 17, INNER_NW)
-        self.set(29, 17, INNER_NE)
-        # The wall between hall and arena, broken by two gaps.
-        for c in range(3, 29):
-            if c not in (9, 10, 21, 22):
-                self.set(c, 7, FACE)
-        for c in (6, 14, 24):
-            self.set(c, 3, FACE_TORCH)
-            self.inline("Torch Embers", c + 0.5, 3.3, TORCH)
-
-    def set(self, c, r, gid):
-        self.walls[r * W + c] = gid
-
-    def fill(self, c0, r0, c1, r1, gid):
-        for r in range(r0, r1 + 1):
-            for c in range(c0, c1 + 1):
-                self.set(c, r, gid)
-
-    def pillar(self, c, r):
-        self.set(c, r, OUTER_NW)
-        self.set(c + 1, r, OUTER_NE)
-        self.set(c, r + 1, FACE)
-        self.set(c + 1, r + 1, FACE_CRACKED)
-
-    def _obj(self, name, x, y, props, w=0, h=0, typ=""):
-        o = {"id": self.next_id, "name": name, "type": typ, "x": round(x * 16, 2), "y": round(y * 16, 2),
-             "width": w * 16, "height": h * 16, "rotation": 0, "visible": True}
-        if not w:
-            o["point"] = True
-        o["properties"] = props
-        self.next_id += 1
-        self.objects.append(o)
-        return o
-
-    def place(self, template, x, y, name=None, **fields):
-        """A template copy at tile coordinates (x right, y down, centre of the object)."""
-        props = [{"name": "template", "type": "string", "value": "Prefabs/" + template}]
-        for k, v in fields.items():
-            props.append(prop(k.replace("__", "/").replace("_", "."), v))
-        return self._obj(name if name is not None else template, x, y, props)
-
-    def inline(self, name, x, y, description):
-        return self._obj(name, x, y, [{"name": "json", "type": "string", "value": json.dumps(description)}], typ="Object")
-
-    def door(self, to, east):
-        c = 29 if east else 2
-        self.set(c, 4, OPEN_E if east else OPEN_W)
-        for r in (5, 6):
-            self.set(c, r, 0)
-        did = self.n * 10 + to
-        o = self._obj("Door to Room %d" % to, c, HALL[0], [
-            {"name": "template", "type": "string", "value": "Prefabs/Door"},
-            prop("Door.doorID", did), prop("Door.goToScene", "Room %d" % to),
-            prop("BoxCollider.size", "[1, 3]")], w=1, h=3)
-        return o
-
-    def spawn(self, from_room, east):
-        did = from_room * 10 + self.n
-        self.place("Spawn Point", 27.5 if east else 4.5, 5.5, "SP%d" % did, SpawnPoint_spawnID=did)
-
-    def save(self, extra_layers=()):
-        doc = {"compressionlevel": -1, "type": "map", "version": "1.10", "tiledversion": "1.10.2",
-               "orientation": "orthogonal", "renderorder": "right-down", "infinite": False,
-               "width": W, "height": H, "tilewidth": 16, "tileheight": 16,
-               "nextlayerid": 4, "nextobjectid": self.next_id, "backgroundcolor": "#120e1c",
-               "properties": [prop("TilemapUpdater", True)],
-               "tilesets": [{"firstgid": 1, "source": "../tiles/cave.tsj"}],
-               "layers": [
-                   {"id": 1, "name": "Floor", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
-                    "opacity": 1, "visible": True, "data": self.floor},
-                   {"id": 2, "name": "Walls", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
-                    "opacity": 1, "visible": True, "data": self.walls},
-                   {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
-                    "opacity": 1, "visible": True, "objects": self.objects}]}
-        path = ROOT / ("Room %d.tmj" % self.n)
-        if path.exists() and "--force" not in sys.argv:
-            print("kept", path.name, "(use --force to rewrite it)")
-            return
-        path.write_text(json.dumps(doc, indent=1) + "\n")
-        print("wrote", path.name)
+# What the letters of a legend stand for: a template, and its tuning properties.
+THINGS = {
+    "S": ("Enemy1", {}), "P": ("Enemy2", {}), "T": ("Enemy3", {}), "K": ("Keyholder", {}),
+    "M": ("Enemy1 MiniBoss Variant", {}), "G": ("EnemyRock", {}), "C": ("Collector", {}),
+    "L": ("Luminary", {}), "R": ("Rock", {}), "t": ("Stalagmite", {}), "H": ("Heart", {}),
+    "B": ("brownstatue", {}), "X": ("EnemyLock", {}), "O": ("AttractOrb", {}),
+    "A": ("Attract Field", {}), "F": ("Repel Field", {}), "b": ("Spikeball", {}), "N": ("NPC", {}),
+    "c": ("statue", {}), "r": ("statue", {"Checkpoint/CheckPointController.savecheck": False}),
+}
+KEYED = {"k": "Enemy2", "j": "Enemy1"}   # enemies carrying a key to their room's locks
+ENEMIES = set("SPTKMGCLkj")
 
 
 def prop(name, v):
     t = "bool" if isinstance(v, bool) else "int" if isinstance(v, int) else "float" if isinstance(v, float) else "string"
     return {"name": name, "type": t, "value": v}
+
+
+def template_field(template, component, field, default):
+    d = json.loads((ROOT / "Prefabs" / (template + ".json")).read_text())
+    for c in d.get("components", []):
+        if c["type"] == component:
+            return c.get(field, default)
+    return default
 
 
 TORCH = {"name": "Torch Embers", "components": [{"type": "ParticleSystem", "sprite": "particles.png#2", "looping": True,
@@ -137,159 +67,438 @@ TORCH = {"name": "Torch Embers", "components": [{"type": "ParticleSystem", "spri
          "startColor": "#ffd060ff", "endColor": "#ff402000", "sortingLayer": "Foreground"}]}
 
 
-def scenery(room, x, y, frame):
+def scenery_piece(frame):
     """A tall piece the player walks behind: see-through while the player is in its shade."""
-    room.inline("Scenery", x, y, {"name": "Scenery", "components": [
+    return {"name": "Scenery", "components": [
         {"type": "SpriteRenderer", "sprite": "scenery.png#%d" % frame, "sortingLayer": "Foreground"},
         {"type": "BoxCollider", "isTrigger": True, "size": [1.8, 2.2], "offset": [0, 0.3]},
         {"type": "DetailObject"}], "children": [
         {"name": "Shadow", "position": [0, -1.3, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "shadow.png#0", "sortingLayer": "Background", "order": 5},
-            {"type": "ShadowScript"}]}]})
+            {"type": "ShadowScript"}]}]}
 
 
-def keyed(room, template, x, y):
-    """An enemy that carries a key to the room's lock."""
-    room.inline(template, x, y, {"template": "Prefabs/" + template, "name": template,
-                                "children": [{"template": "Prefabs/EnemyKey"}]})
+class Room:
+    def __init__(self, n, plan, legend="", west=None, east=None):
+        self.n, self.plan = n, [row for row in plan]
+        self.w, self.h = len(plan[0]), len(plan)
+        bad = [i for i, row in enumerate(plan) if len(row) != self.w]
+        if bad:
+            sys.exit("Room %d: plan rows %s are not %d wide" % (n, bad, self.w))
+        self.rng = random.Random(n)
+        self.objects, self.next_id = [], 1
+        self.west, self.east = west, east     # the rooms the doors lead to
+        self.legend = dict(THINGS)
+        self.legend.update(legend or {})
+        self.spawns, self.statues, self.enemies = [], [], []
+
+    # ---- the plan
+    def char(self, c, r):
+        return self.plan[r][c] if 0 <= r < self.h and 0 <= c < self.w else "#"
+
+    def rock(self, c, r):
+        return self.char(c, r) == "#"
+
+    def face(self, c, r):
+        return self.rock(c, r) and not self.rock(c, r + 1)
+
+    def wall_tile(self, c, r):
+        ch = self.char(c, r)
+        if ch == "~":
+            return WATER
+        if ch == "o":
+            return PIT
+        if ch == "<":
+            return OPEN_W if self.char(c, r - 1) != "<" else 0
+        if ch == ">":
+            return OPEN_E if self.char(c, r - 1) != ">" else 0
+        if ch != "#":
+            return 0
+        if self.face(c, r):
+            if self.rng.random() < 0.12 and self.rock(c, r - 1):
+                self.inline("Torch Embers", c + 0.5, r + 0.3, TORCH)
+                return FACE_TORCH
+            return self.rng.choice([FACE] * 5 + [FACE_CRACKED, FACE_MOSS, FACE_CRYSTAL])
+        # Faces stand on the floor's level, so they count as open ground for the rim around them.
+        near = lambda dc, dr: not self.rock(c + dc, r + dr) or self.face(c + dc, r + dr)
+        sides = [d for d, (dc, dr) in DIRS.items() if near(dc, dr)]
+        if "S" in sides and len(sides) > 1 and self.face(c, r + 1):
+            sides.remove("S")
+        if len(sides) == 1:
+            return EDGE[sides[0]]
+        corner = "".join(sorted(sides, key="NSEW".find))
+        if corner in OUTER:
+            return OUTER[corner]
+        if not sides:
+            for d, (dc, dr) in DIAGONALS.items():
+                if near(dc, dr):
+                    return INNER[d]
+        return WALL_TOP
+
+    # ---- objects (plan tile coordinates: x right, y down, the centre of a tile is +0.5)
+    def _obj(self, name, x, y, props, w=0, h=0, typ=""):
+        o = {"id": self.next_id, "name": name, "type": typ, "x": round((x + MARGIN_X) * 16, 2),
+             "y": round((y + MARGIN_Y) * 16, 2), "width": w * 16, "height": h * 16, "rotation": 0, "visible": True}
+        if not w:
+            o["point"] = True
+        o["properties"] = props
+        self.next_id += 1
+        self.objects.append(o)
+        return o
+
+    def place(self, template, x, y, name=None, fields=None):
+        props = [prop("template", "Prefabs/" + template)]
+        for k, v in (fields or {}).items():
+            props.append(prop(k, v))
+        return self._obj(name if name is not None else template, x, y, props)
+
+    def inline(self, name, x, y, description):
+        return self._obj(name, x, y, [prop("json", json.dumps(description))], typ="Object")
+
+    def door_rows(self, ch):
+        cells = [(c, r) for r in range(self.h) for c in range(self.w) if self.plan[r][c] == ch]
+        if len(cells) != 3 or len({c for c, _ in cells}) != 1:
+            sys.exit("Room %d: a door '%s' is three tiles in one column" % (self.n, ch))
+        return cells[0]
+
+    def doors(self):
+        for ch, to, inward in (("<", self.west, 1), (">", self.east, -1)):
+            if to is None:
+                continue
+            c, r = self.door_rows(ch)
+            self._obj("Door to Room %d" % to, c, r, [
+                prop("template", "Prefabs/Door"), prop("Door.doorID", self.n * 10 + to),
+                prop("Door.goToScene", "Room %d" % to), prop("BoxCollider.size", "[1, 3]")], w=1, h=3)
+            did = to * 10 + self.n
+            at = (c + 0.5 + 2 * inward, r + 1.5)
+            self.place("Spawn Point", at[0], at[1], "SP%d" % did, {"SpawnPoint.spawnID": did})
+            self.spawns.append(("SP%d" % did, at))
+
+    def things(self):
+        for r, row in enumerate(self.plan):
+            for c, ch in enumerate(row):
+                x, y = c + 0.5, r + 0.5
+                if ch in KEYED:
+                    t = KEYED[ch]
+                    self.inline(t, x, y, {"template": "Prefabs/" + t, "name": t,
+                                          "children": [{"template": "Prefabs/EnemyKey"}]})
+                    self.enemies.append((t, (x, y)))
+                elif ch in self.legend:
+                    entry = self.legend[ch]
+                    if entry[0] == "scenery":
+                        self.inline("Scenery", x, y, scenery_piece(entry[1]))
+                        continue
+                    t, fields = entry
+                    name = {"r": "Resting Statue"}.get(ch, t)
+                    if t == "statue":
+                        self.place(t, x, y - 0.2, name, fields)
+                        self.statues.append((name, (x, y)))
+                    else:
+                        self.place(t, x, y, name, fields)
+                    if ch in ENEMIES:
+                        self.enemies.append((t, (x, y)))
+                elif ch.isalpha() and ch != "o":
+                    sys.exit("Room %d: '%s' at (%d, %d) is not in the legend" % (self.n, ch, c, r))
+
+    # ---- checks
+    def walkable(self, c, r):
+        return self.char(c, r) not in "#~o"
+
+    def check(self):
+        for name, (x, y) in self.spawns + self.statues:
+            for t, (ex, ey) in self.enemies:
+                reach = template_field(t, "Enemy", "attDist", 5)
+                d = math.hypot(ex - x, ey - y)
+                if d < reach + SAFE:
+                    sys.exit("Room %d: %s at (%.1f, %.1f) is %.1f from %s, which wakes at %.1f"
+                             % (self.n, t, ex, ey, d, name, reach))
+        for name, (x, y) in self.spawns:
+            seen, todo = {(int(x), int(y))}, deque([(int(x), int(y))])
+            while todo:
+                c, r = todo.popleft()
+                for dc, dr in DIRS.values():
+                    nxt = (c + dc, r + dr)
+                    if nxt not in seen and self.walkable(*nxt):
+                        seen.add(nxt)
+                        todo.append(nxt)
+            for ch in "<>":
+                cells = [(c, r) for r in range(self.h) for c in range(self.w) if self.plan[r][c] == ch]
+                if cells and not any(cell in seen for cell in cells):
+                    sys.exit("Room %d: from %s the door '%s' cannot be reached" % (self.n, name, ch))
+
+    # ---- the map
+    def save(self, extra=()):
+        self.doors()
+        self.things()
+        for make in extra:
+            make(self)
+        self.check()
+        W, H = self.w + 2 * MARGIN_X, self.h + 2 * MARGIN_Y
+        floor, walls = [0] * (W * H), [WALL_TOP] * (W * H)
+        for r in range(self.h):
+            for c in range(self.w):
+                i = (r + MARGIN_Y) * W + c + MARGIN_X
+                walls[i] = self.wall_tile(c, r)
+                if self.char(c, r) != "#" or self.face(c, r):
+                    floor[i] = FLOOR_SHADOW if self.face(c, r - 1) else self.rng.choice(FLOORS)
+        write_map(self.n, W, H, floor, walls, self.objects, self.next_id)
 
 
-def chain(room, last=9):
-    if room.n > 1:
-        room.door(room.n - 1, east=False)
-        room.spawn(room.n - 1, east=False)
-    if room.n < last:
-        room.door(room.n + 1, east=True)
-        room.spawn(room.n + 1, east=True)
+def write_map(n, W, H, floor, walls, objects, next_id):
+    doc = {"compressionlevel": -1, "type": "map", "version": "1.10", "tiledversion": "1.10.2",
+           "orientation": "orthogonal", "renderorder": "right-down", "infinite": False,
+           "width": W, "height": H, "tilewidth": 16, "tileheight": 16,
+           "nextlayerid": 4, "nextobjectid": next_id, "backgroundcolor": "#120e1c",
+           "properties": [prop("TilemapUpdater", True), prop("origin", "[%d, %d]" % (-MARGIN_X, MARGIN_Y))],
+           "tilesets": [{"firstgid": 1, "source": "../tiles/cave.tsj"}],
+           "layers": [
+               {"id": 1, "name": "Floor", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+                "opacity": 1, "visible": True, "data": floor},
+               {"id": 2, "name": "Walls", "type": "tilelayer", "width": W, "height": H, "x": 0, "y": 0,
+                "opacity": 1, "visible": True, "data": walls},
+               {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+                "opacity": 1, "visible": True, "objects": objects}]}
+    path = ROOT / "rooms" / ("Room %d.tmj" % n)
+    path.write_text(json.dumps(doc, indent=1) + "\n")
+    print("wrote", path.name)
 
+
+def fill_room1():
+    """Room 1 keeps its hand-made layout; only the rock round it is added, once."""
+    path = ROOT / "rooms" / "Room 1.tmj"
+    doc = json.loads(path.read_text())
+    if any(p["name"] == "origin" for p in doc.get("properties", [])):
+        print("kept", path.name, "(its rock is there)")
+        return
+    w, h = doc["width"], doc["height"]
+    W, H = w + 2 * MARGIN_X, h + 2 * MARGIN_Y
+    for layer in doc["layers"]:
+        if layer["type"] == "tilelayer":
+            outside = WALL_TOP if layer["name"] == "Walls" else 0
+            data = [outside] * (W * H)
+            for r in range(h):
+                data[(r + MARGIN_Y) * W + MARGIN_X:(r + MARGIN_Y) * W + MARGIN_X + w] = layer["data"][r * w:(r + 1) * w]
+            layer.update(width=W, height=H, data=data)
+        else:
+            for o in layer["objects"]:
+                o["x"] += MARGIN_X * 16
+                o["y"] += MARGIN_Y * 16
+    doc.update(width=W, height=H)
+    doc["properties"] = doc.get("properties", []) + [prop("origin", "[%d, %d]" % (-MARGIN_X, MARGIN_Y))]
+    path.write_text(json.dumps(doc, indent=1) + "\n")
+    print("wrote", path.name)
+
+
+# ---- the rooms, in the order of the chain
 
 def room2():
-    r = Room(2, 2)
-    chain(r)
-    r.pillar(12, 11)
-    r.pillar(20, 12)
-    r.fill(5, 14, 8, 15, WATER)
-    r.place("Enemy1", 13.5, 5.5)  # meets the player in the hall: the first fight
-    r.place("Enemy1", 24.5, 15)
-    r.place("Rock", 17.5, 9.5)
-    r.place("Rock", 18.5, 9.5)
-    r.place("Heart", 26.5, 9.5)
-    scenery(r, 4.5, 10.5, 0)
-    return r
+    # Slimes: one waits by the way out of the first cave, three more in the big cave after it.
+    # Rocks shut a side cave with a heart and a statue that drops one.
+    return Room(2, [
+        "######################################",
+        "######################################",
+        "##..........##########################",
+        "##..........##..............S.......##",
+        "#<..........##......................##",
+        "#<..........##..........S...........##",
+        "#<..............................##..##",
+        "##.........S....................##..##",
+        "##..........##......................##",
+        "######RR######......######..........##",
+        "##.H....######......######..........##",
+        "##......##..............##..........>#",
+        "##......##..............##..........>#",
+        "##......##..........S...............>#",
+        "##..B...##..........................##",
+        "##......##..........................##",
+        "######################################",
+        "######################################",
+    ], west=1, east=3)
 
 
 def room3():
-    r = Room(3, 3)
-    chain(r)
-    r.fill(12, 10, 18, 12, WATER)
-    r.pillar(6, 11)
-    r.pillar(24, 11)
-    r.place("Enemy2", 9.5, 15.5)
-    r.place("Enemy2", 21.5, 15.5)
-    r.place("Enemy1", 15.5, 15.5)
-    r.place("Stalagmite", 5.5, 9.5)
-    r.place("Stalagmite", 26.5, 9.5)
-    r.place("Stalagmite", 20.5, 9)
-    r.place("Heart", 27.5, 15.5)
-    scenery(r, 15.5, 14.5, 2)
-    return r
+    # Spitters: the first one spits across a pool where it cannot be reached, then two more with a
+    # slime among stalagmites to hide behind.
+    return Room(3, [
+        "########################################",
+        "########################################",
+        "##.........##########...............####",
+        "##.........##########...............####",
+        "#<.........~~~~~~~~~~.......P.......####",
+        "#<.........~~~~~~~~~~...............####",
+        "#<.........~~~~~~~~~~.........t.......##",
+        "##.........~~~~~~~~~~.................##",
+        "##....t....####.....Y.................##",
+        "##.........####....t.......####.......##",
+        "##.........####............####.......##",
+        "######..#######....P.......####.......##",
+        "######..#######.......................##",
+        "##.H....#######..........S.....t......>#",
+        "##..................t.................>#",
+        "##.......................P............>#",
+        "########################################",
+        "########################################",
+    ], {"Y": ("scenery", 2)}, west=2, east=4)
 
 
 def room4():
-    r = Room(4, 4)
-    chain(r)
-    r.pillar(14, 11)
-    r.fill(4, 15, 6, 16, PIT)
-    r.place("Enemy3", 8.5, 15)
-    r.place("Enemy3", 23.5, 15)
-    r.place("AttractOrb", 15.5, 9.5)
-    r.place("Attract Field", 8.5, 11.5)
-    r.place("Repel Field", 23.5, 11.5)
-    r.place("Rock", 26.5, 9.5)
-    r.place("Heart", 15.5, 15.5)
-    return r
+    # Shooters: one alone in the first cave, then two in a hall where the red field throws them
+    # back and the gold one holds them; the orb rolls between.
+    return Room(4, [
+        "########################################",
+        "########################################",
+        "##................######################",
+        "##..........T.....######################",
+        "##................######################",
+        "#<................######################",
+        "#<................######################",
+        "#<................######################",
+        "######....##############################",
+        "######....##......H.........R.......####",
+        "######....##........................####",
+        "######....##....A.......O.......F...####",
+        "##..................................####",
+        "##..............T.......T...........>###",
+        "##..................................>###",
+        "##.......ooo........................>###",
+        "########################################",
+        "########################################",
+    ], west=3, east=5)
 
 
 def room5():
-    r = Room(5, 5)
-    chain(r)
-    # A vault off the arena, shut by a lock that opens when both key carriers are dead.
-    for rr in range(10, 17):
-        r.set(22, rr, FACE)
-    r.place("EnemyLock", 22.5, 12.5)
-    r.place("Heart", 26, 12.5)
-    r.place("Heart", 26, 14.5)
-    r.place("Keyholder", 10.5, 15)
-    keyed(r, "Enemy2", 16.5, 15.5)
-    r.place("Enemy1", 6.5, 15.5)
-    r.place("statue", 17.5, 9.3, "Resting Statue", Checkpoint__CheckPointController_savecheck=False)
-    scenery(r, 5.5, 10.5, 0)
-    return r
+    # Keys: a keyholder and a spitter carrying a key; both locks (the way on and the heart vault)
+    # open once both are dead. The statue keeps the place without saving.
+    return Room(5, [
+        "########################################",
+        "########################################",
+        "##........##############################",
+        "##........##...................#########",
+        "#<........##...................#########",
+        "#<.............................#########",
+        "#<.............................X.....>##",
+        "##........##...................#.....>##",
+        "##....r...##...................#.....>##",
+        "##........##.........k.........#########",
+        "####..######...................#########",
+        "####..######...................##H..H###",
+        "##........##...................X.....###",
+        "##........##.......K...........##H..H###",
+        "##.............................#########",
+        "##.............................#########",
+        "########################################",
+        "########################################",
+    ], west=4, east=6)
 
 
 def room6():
-    r = Room(6, 6)
-    chain(r)
-    r.pillar(7, 11)
-    r.pillar(24, 11)
-    r.place("EnemyRock", 16.5, 15)
-    r.place("Spikeball", 11.5, 12)
-    r.place("Spikeball", 21.5, 12)
-    r.place("Stalagmite", 4.5, 15.5)
-    r.place("Rock", 27.5, 15.5)
-    r.place("statue", 26.5, 4.3)  # before the miniboss
-    r.place("Heart", 4.5, 9.5)
-    return r
+    # The rock golem: the sword cannot hurt it, so the spike balls must. One ball and a stalagmite
+    # show the trick by the entrance; the statue before the way on saves before the miniboss.
+    return Room(6, [
+        "##########################################",
+        "##########################################",
+        "##.........#######################......##",
+        "##.........#######################...c..##",
+        "#<....b....##....................#......##",
+        "#<.........##....................#......##",
+        "#<....t..........##........##...........>#",
+        "##...............##........##...........>#",
+        "##.........##........G..................>#",
+        "##.........##...b.........b......#########",
+        "##.........##....................#########",
+        "##.........##....##........##....#########",
+        "##.........##....##...b....##....#########",
+        "##.........##....................#########",
+        "##.H.......##....................#########",
+        "##.........##....................#########",
+        "##########################################",
+        "##########################################",
+    ], west=5, east=7)
 
 
 def room7():
-    r = Room(7, 7)
-    chain(r)
-    r.pillar(5, 10)
-    r.pillar(25, 10)
-    r.fill(13, 9, 18, 9, WATER)
-    r.place("Enemy1 MiniBoss Variant", 15.5, 15.5)
-    r.place("Enemy1", 8.5, 16)
-    r.place("Enemy1", 23.5, 16)
-    r.place("Heart", 27.5, 14)
-    r.place("Heart", 27.5, 15.5)
-    r.place("brownstatue", 4.5, 15.5)
-    return r
+    # The miniboss in a round arena with two slimes; pillars to get round, hearts after the fight.
+    return Room(7, [
+        "##########################################",
+        "##########################################",
+        "##......##################################",
+        "##......##.........................#######",
+        "#<......##.....S...................#######",
+        "#<.................................#######",
+        "#<......##.......##.......##........######",
+        "##......##.......##.......##.........#####",
+        "##......##..........M.................####",
+        "##......##............................>###",
+        "##..B...##.......##.......##..........>###",
+        "##......##.......##.......##..........>###",
+        "##......##............................####",
+        "##......##...........................H.###",
+        "##......##..........S..............H..####",
+        "##.....................................###",
+        "##########################################",
+        "##########################################",
+    ], west=6, east=8)
 
 
 def room8():
-    r = Room(8, 8)
-    chain(r)
-    r.pillar(11, 12)
-    r.fill(20, 11, 23, 12, WATER)
-    r.place("Collector", 15.5, 15.5)
-    r.place("Enemy2", 7.5, 15.5)
-    r.place("Enemy3", 25.5, 15.5)
-    keyed(r, "Enemy1", 19.5, 16)
-    r.place("Heart", 4.5, 9.5)
-    r.place("Heart", 27.5, 9.5)
-    r.place("statue", 16, 4.3)  # before the boss, in the hall where nobody misses it
-    scenery(r, 27.5, 14.5, 2)
-    return r
+    # Everything at once round the collector; the slime with the key keeps the lock on the way to
+    # the boss shut. Past the lock: hearts and the statue that saves before the boss.
+    return Room(8, [
+        "############################################",
+        "############################################",
+        "##..........#######################........#",
+        "##..........#######################........#",
+        "#<..........##.................###....c....#",
+        "#<..........##......P..........###........>#",
+        "#<.............................X..........>#",
+        "##..........##.................###........>#",
+        "##..........##..........C......###..H.H....#",
+        "######..######.................#############",
+        "######..######.................#############",
+        "##..........##.....j...........#############",
+        "##.H.....................T.....#############",
+        "##.................S...........#############",
+        "##..........##.................#############",
+        "##..........##.................#############",
+        "############################################",
+        "############################################",
+    ], west=7, east=9)
 
 
 def room9():
-    r = Room(9, 9)
-    chain(r)
-    r.pillar(6, 10)
-    r.pillar(24, 10)
-    r.pillar(6, 14)
-    r.pillar(24, 14)
-    r.place("Luminary", 15.5, 13, "Luminary")
-    r.place("Cut Scene", 1, 1)
-    t = r.place("Cut Scene Trigger", 7.5, 5.5)
-    t["properties"].append(prop("BoxCollider.size", "[1, 3]"))
-    r.place("NPC", 4.5, 4.6)
-    r.place("Heart", 27.5, 16)
-    return r
+    # The boss room: the hermit by the entrance, the cut scene as the player steps in, and the
+    # Luminary in a wide hall with pillars to break its charges.
+    r = Room(9, [
+        "################################################",
+        "################################################",
+        "##.........#####################################",
+        "##.........##................................###",
+        "#<.........##................................###",
+        "#<...........................................###",
+        "#<.....N.......##.......##..........##.......###",
+        "##.........##..##.......##..........##.......###",
+        "##...H.....##................................###",
+        "##.........##..............L.................###",
+        "##.........##................................###",
+        "#############..##.......##..........##.......###",
+        "#############..##.......##..........##.......###",
+        "#############....................H...........###",
+        "#############................................###",
+        "################################################",
+        "################################################",
+    ], west=8)
+    return r, [lambda room: room.place("Cut Scene", 1, 1),
+               lambda room: trigger(room, 12.5, 5.5, "[1, 3]")]
+
+
+def trigger(room, x, y, size):
+    o = room.place("Cut Scene Trigger", x, y)
+    o["properties"].append(prop("BoxCollider.size", size))
 
 
 if __name__ == "__main__":
-    # Room 1, with the objects that live for the whole game, is authored by hand.
+    fill_room1()
     for make in (room2, room3, room4, room5, room6, room7, room8, room9):
-        make().save()
+        made = make()
+        room, extra = made if isinstance(made, tuple) else (made, ())
+        room.save(extra)

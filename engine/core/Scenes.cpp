@@ -77,10 +77,13 @@ void Scenes::loadNow(const std::string& name) {
     carryOut(op);
 }
 
-void Scenes::carryOutPending() {
+void Scenes::carryOutPending(const std::function<void(const LoadOperation&)>& afterEach) {
     auto due = std::move(pending_);
     pending_.clear();
-    for (auto& op : due) carryOut(*op);
+    for (auto& op : due) {
+        carryOut(*op);
+        if (afterEach) afterEach(*op);
+    }
 }
 
 void Scenes::carryOut(LoadOperation& op) {

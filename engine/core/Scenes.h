@@ -37,7 +37,8 @@ public:
     void setContentRoot(std::filesystem::path root) { root_ = std::move(root); }
 
     bool loadPending() const { return !pending_.empty(); }
-    void carryOutPending();
+    // Carries out the loads asked for so far, in order; `afterEach` runs as soon as each is done.
+    void carryOutPending(const std::function<void(const LoadOperation&)>& afterEach = {});
 
 private:
     std::optional<Builder> resolve(const std::string& name) const;

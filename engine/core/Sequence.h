@@ -79,7 +79,8 @@ inline detail::WaitAwaiter waitSeconds(double seconds) { return {WaitKind::Secon
 inline detail::WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Resumes after drawing, in this frame (or the next one when already past drawing).
 inline detail::WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-// Resumes at the first frame step after the load has finished.
+// Resumes as soon as the load has been carried out, at the end of the frame it was carried out in
+// (before the next physics step); a load that was already done resumes at the next frame step.
 inline detail::WaitAwaiter until(LoadHandle load) { return {WaitKind::Load, 0, std::move(load)}; }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ class System {
 public:
     virtual ~System() = default;
     virtual void beginFrame(World&) {}
+    // Before each physics step, ahead of the components' physics-step work.
+    virtual void beginPhysicsStep(World&) {}
     virtual void physicsStep(World&, float /*dt*/) {}
     virtual void draw(World&) {}
     virtual void endFrame(World&) {}

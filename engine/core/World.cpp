@@ -74,10 +74,15 @@ void World::step(double dt) {
     // 8. destructions and the finished scene load
     carryOutDestructions();
     if (scenes_->loadPending()) {
-        scenes_->carryOutPending();
-        // What the new scene's objects destroyed while created (surplus persistent copies) goes
-        // now, before it can start, move or draw in the next frame.
-        carryOutDestructions();
+        scenes_->carryOutPending([this](const LoadOperation& load) {
+            // What the new scene's objects destroyed while created (surplus persistent copies) goes
+            // now, before it can start, move or draw in the next frame.
+            carryOutDestructions();
+            // The sequences waiting on this load place the player and rebuild the room before the
+            // room's first physics step, or its doors and hazards would act on the player first.
+            resumeLoadWaiters(load);
+            carryOutDestructions();
+        });
     }
     for (auto* s : systemsSnapshot()) s->endFrame(*this);
     compact();
@@ -104,6 +109,7 @@ void World::physicsSteps(double dt) {
     int steps = 0;
     while (physicsAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 8) {
         time.inPhysicsStep = true;
+        for (auto* s : systemsSnapshot()) s->beginPhysicsStep(*this);
         for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c && c->hasPhysicsStep_ && c->started_ && c->isActiveAndEnabled())
@@ -115,6 +121,7 @@ void World::physicsSteps(double dt) {
         ++steps;
     }
     if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+    time.physicsStepFraction = static_cast<float>(std::clamp(physicsAccumulator_ / time.fixedDeltaTime, 0.0, 1.0));
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {
@@ -376,6 +383,15 @@ int World::runningSequences() const {
     for (auto& s : sequences_)
         if (s->handle && !s->cancelled) ++n;
     return n;
+}
+
+void World::resumeLoadWaiters(const LoadOperation& load) {
+    for (std::size_t i = 0, n = sequences_.size(); i < n; ++i) {
+        RunningSequence* s = sequences_[i].get();
+        if (!s->handle || s->cancelled || s->running) continue;
+        auto& p = s->handle.promise();
+        if (p.wait == WaitKind::Load && p.load.get() == &load) resume(*s);
+    }
 }
 
 void World::resumeSequences(bool endOfFramePass) {

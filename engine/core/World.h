@@ -114,6 +114,7 @@ private:
     const std::vector<System*>& systemsSnapshot();
     void physicsSteps(double dt);
     void resumeSequences(bool endOfFramePass);
+    void resumeLoadWaiters(const LoadOperation& load);
     void resume(RunningSequence& s);
     void carryOutDestructions();
     void compact();

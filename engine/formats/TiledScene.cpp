@@ -158,6 +158,16 @@ json objectDescription(const TiledObject& o, const ObjectsById& byId, const std:
     return d;
 }
 
+// Where the map's top-left corner lies in the world, in world units: rock drawn around a room can
+// then widen the map to the left and above without moving anything placed in it.
+json mapOrigin(const TiledProperty& p, const ObjectsById& byId, const std::string& mapName) {
+    const std::string where = "map property 'origin'";
+    json v = p.type == TiledProperty::Type::String ? valueOf(p, byId, mapName, where) : json();
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        fail(mapName, where, "expected \"[x, y]\", the world position of the map's top-left corner");
+    return {v[0], v[1], 0};
+}
+
 // The descriptions, and for each the place in the map it came from.
 json collect(const TiledMap& map, const std::string& mapName, std::vector<std::string>& places,
              std::vector<std::string>* problems = nullptr) {
@@ -166,6 +176,7 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
     for (auto& l : map.layers)
         if (l.kind == TiledLayer::Kind::Objects)
             for (auto& o : l.objects) byId.emplace(o.id, &o);
+    json origin = {0, 0, 0};
     bool hasTiles = false;
     for (auto& l : map.layers) hasTiles = hasTiles || l.kind == TiledLayer::Kind::Tiles;
     if (hasTiles) {
@@ -175,6 +186,9 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
             const std::string where = "map property '" + p.name + "'";
             if (p.name.find('.') != std::string::npos) {
                 addOverride(tm, p, byId, mapName, "map");
+            } else if (p.name == "origin") {
+                origin = mapOrigin(p, byId, mapName);
+                tm["position"] = origin;
             } else if (ComponentRegistry::instance().find(p.name)) {
                 if (p.type != TiledProperty::Type::Bool) fail(mapName, where, "a component is added with a bool property set to true");
                 if (std::get<bool>(p.value)) tm["components"].push_back({{"type", p.name}});
@@ -196,6 +210,10 @@ json collect(const TiledMap& map, const std::string& mapName, std::vector<std::s
                 continue;
             }
             if (d.is_null()) continue;
+            if (auto at = d.find("position"); at != d.end() && at->is_array() && at->size() >= 2) {
+                (*at)[0] = (*at)[0].get<double>() + origin[0].get<double>();
+                (*at)[1] = (*at)[1].get<double>() + origin[1].get<double>();
+            }
             out.push_back(std::move(d));
             places.push_back(describeObject(o));
         }

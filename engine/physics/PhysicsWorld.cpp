@@ -134,6 +134,7 @@ void PhysicsWorld::syncBefore(World& world, float dt) {
             rb->synced_ = p;
             rb->syncedRotation_ = r;
         }
+        rb->stepFrom_ = rb->synced_;
     }
     for (auto* c : colliders_) {
         if (!c->hasBeenCreated()) continue;
@@ -223,6 +224,9 @@ void PhysicsWorld::syncAfter() {
         }
         if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
         SceneObject& o = rb->object();
+        // A kinematic body under a parent is placed by the parent: written back, its unmoved
+        // position would undo the parent's move of this step.
+        if (o.parent() && body->GetType() == b2_kinematicBody) continue;
         b2Vec2 p = body->GetPosition();
         o.setPosition({p.x, p.y, o.position().z});
         if (!rb->fixedRotation) o.setRotation(body->GetAngle() * 180.0f / b2_pi);

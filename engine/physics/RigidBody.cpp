@@ -35,6 +35,7 @@ void RigidBody::onCreate() {
     def.enabled = simulated_;
     body_ = physics_->box2d().CreateBody(&def);
     synced_ = p;
+    stepFrom_ = p;
     syncedRotation_ = object().rotation();
     physics_->add(*this);
 }

@@ -43,6 +43,11 @@ public:
     // Reaches `target` within the next physics step, colliding on the way.
     void movePosition(Vec2 target);
 
+    // Where the body stood before the last physics step, and where that step left it; the picture
+    // draws it in between. An object placed by hand since then stands somewhere else.
+    Vec2 lastStepFrom() const { return stepFrom_; }
+    Vec2 lastStepTo() const { return synced_; }
+
     static void describe(Fields<RigidBody>& f);
 
     void onCreate() override;
@@ -54,6 +59,7 @@ private:
     b2Body* body_ = nullptr;
     PhysicsWorld* physics_ = nullptr;
     Vec2 synced_{};               // object position last written by or to the body
+    Vec2 stepFrom_{};             // that position as the last step began
     float syncedRotation_ = 0;
     bool hasMove_ = false;
     Vec2 moveTarget_{};

@@ -30,7 +30,7 @@ std::string usage(std::string_view program) {
            "                         FRAME press KEY | hold KEY | release KEY\n"
            "                         FRAME click NAME | touch N | quit      ('#' starts a comment)\n"
            "  --report FILE        write a JSON report of the game's state to FILE at exit\n"
-           "  --scene NAME         start in scene NAME instead of the first room\n"
+           "  --scene NAME         start play in room NAME, at its first spawn point\n"
            "  --content DIR        read rooms, templates, art and sound from DIR\n"
            "  --check-content      load every room and template, list each problem, and exit\n"
            "\n"

@@ -13,13 +13,16 @@
 #include <unistd.h>
 #endif
 
+#include "engine/ads/Advertising.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/VirtualPad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/PointerClick.h"
@@ -119,6 +122,7 @@ int Runner::run(const std::string& firstScene) {
     world.setService<Display>(display);
     world.setService<Input>(input);
     PhysicsWorld::install(world);
+    MotionInterpolation::install(world);
     display->headless = options_.headless;
     if (options_.phone) display->platform = Display::Platform::Phone;
     if (options_.seed) world.random.seed(*options_.seed);
@@ -193,6 +197,15 @@ int Runner::run(const std::string& firstScene) {
         }
     }
     IMG_Init(IMG_INIT_PNG);
+    // A script that plugs in a controller needs the platform's controller support, with or without a window.
+    std::optional<VirtualPad> pad;
+    if (script && script->usesPad()) {
+        if (options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            problem(std::string("input script: no controller support (") + SDL_GetError() + ")");
+            return 1;
+        }
+        pad.emplace();
+    }
 
     auto renderer = std::make_shared<Renderer>(pf.renderer, world.templates().contentRoot());
     world.setService<Renderer>(renderer);
@@ -200,12 +213,16 @@ int Runner::run(const std::string& firstScene) {
     addTiledSceneLoader(world);
     if (setup_) setup_(world);
 
-    world.scenes().loadNow(firstScene);
-    if (world.scenes().activeName() != firstScene) {
-        problem("cannot open the first scene '" + firstScene + "'");
+    const std::string& asked = options_.scene;
+    const bool jump = !asked.empty() && asked != firstScene && sceneJump_ && world.scenes().exists(firstScene);
+    const std::string opening = asked.empty() || jump ? firstScene : asked;
+    world.scenes().loadNow(opening);
+    if (world.scenes().activeName() != opening || (jump && !world.scenes().exists(asked))) {
+        problem("cannot open the first scene '" + (jump ? asked : opening) + "'");
         world.removeSystem(renderer.get());
         return 1;
     }
+    if (jump) sceneJump_(world, asked);
 
     bool paused = false;
     auto setPaused = [&](bool p) {
@@ -253,6 +270,13 @@ int Runner::run(const std::string& firstScene) {
                 for (auto& k : in.up) input->keyUp(k);
                 for (auto& k : in.down) input->keyDown(k);
                 if (in.touches) input->setTouchCount(*in.touches);
+                for (auto& name : in.points)
+                    if (!ui::pointAt(world, name))
+                        logError("input script, frame " + std::to_string(f) + ": nothing called '" + name + "' to point at");
+                for (auto& change : in.pad) {
+                    std::string error;
+                    if (pad && !pad->apply(change, error)) logError("input script, frame " + std::to_string(f) + ": " + error);
+                }
                 for (auto& name : in.clicks) {
                     auto result = ui::click(world, name);
                     std::string at = "input script, frame " + std::to_string(f) + ": ";
@@ -263,6 +287,13 @@ int Runner::run(const std::string& firstScene) {
             };
             if (frame == 1) apply(0);  // frame 0 means "before anything runs"
             apply(static_cast<int>(frame));
+            // Without a window nothing else reads the platform's events: take the controller's here,
+            // in the frame the script moved it.
+            if (pad && options_.headless) {
+                SDL_PumpEvents();
+                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+                    handleInputEvent(world, e);
+            }
         }
 
         double dt = headlessFrameTime;
@@ -296,8 +327,11 @@ int Runner::run(const std::string& firstScene) {
                 SDL_SetWindowFullscreen(pf.window, pf.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 if (!pf.fullScreen) SDL_SetWindowSize(pf.window, display->windowWidth, display->windowHeight);
             }
-            if (display->cursorVisible != pf.cursorVisible) {
-                pf.cursorVisible = display->cursorVisible;
+            // An advertisement's card is closed with a click, so the pointer shows while it is up.
+            auto* ads = world.service<Advertising>();
+            const bool cursor = display->cursorVisible || (ads && ads->isShowing());
+            if (cursor != pf.cursorVisible) {
+                pf.cursorVisible = cursor;
                 SDL_ShowCursor(pf.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
             }
             if (display->vSyncCount != pf.vSync) {
@@ -331,6 +365,7 @@ int Runner::run(const std::string& firstScene) {
     world.removeSystem(renderer.get());
     world_.reset();
     renderer.reset();
+    pad.reset();
     platform.reset();
     world_ = std::make_unique<World>();
     return status;

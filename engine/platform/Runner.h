@@ -26,6 +26,9 @@ public:
     // Called after every frame, once that frame's input is forgotten: a driver can look at the
     // world and give the next frame its input, as a player would.
     void setFrameHook(std::function<void(World&)> hook) { frameHook_ = std::move(hook); }
+    // How `--scene NAME` starts in NAME once the first scene is open. Without it, or in a content
+    // folder that lacks the first scene, NAME is opened in its place.
+    void setSceneJump(std::function<void(World&, const std::string&)> jump) { sceneJump_ = std::move(jump); }
 
     // The exit status: 0 after a normal quit, 1 when the game could not run, 2 for a bad input
     // script. Problems are reported on stderr in one line each.
@@ -40,6 +43,7 @@ private:
     std::function<void(World&)> setup_;
     ReportExtension extension_;
     std::function<void(World&)> frameHook_;
+    std::function<void(World&, const std::string&)> sceneJump_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/formats/TiledMap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Quality.h"
 #include "engine/render/SpriteRenderer.h"
@@ -81,6 +82,7 @@ struct Renderer::Item {
     int order;
     float y;
     int seq;
+    Vec2 at{};  // where a sprite is drawn, in world units
     const SpriteRenderer* sprite = nullptr;
     const ParticleSystem* particles = nullptr;
     TileMap* map = nullptr;
@@ -197,7 +199,7 @@ void Renderer::draw(World& world) {
             if (!target_) logError(std::string("cannot create the game view image: ") + SDL_GetError());
             else SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
         }
-        Vec3 p = camera->object().position();
+        Vec3 p = MotionInterpolation::drawnPosition(world, camera->object());
         cameraPx_ = {p.x * pixelsPerUnit, -p.y * pixelsPerUnit};
         Vec2 snapped{std::floor(cameraPx_.x), std::floor(cameraPx_.y)};
         Vec2 frac = cameraPx_ - snapped;
@@ -234,7 +236,8 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
     int seq = 0;
     for (auto* sr : world.findAll<SpriteRenderer>()) {
         if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, sr->object().position().y, seq++, sr});
+        Vec2 at = MotionInterpolation::drawnPosition(world, sr->object()).xy();
+        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr});
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
@@ -277,15 +280,15 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
             // Every shadow lies on the floor, so all of them go under every standing thing.
             shadowsDone = true;
             for (auto& s : items)
-                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(*s.sprite);
+                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(*s.sprite, s.at);
         }
-        if (it.sprite) drawSpriteItem(*it.sprite);
+        if (it.sprite) drawSpriteItem(*it.sprite, it.at);
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
 }
 
-void Renderer::drawSpriteItem(const SpriteRenderer& sr) {
+void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
     const SheetInfo* info = sheet(sr.sprite.sheet);
     if (!info || sr.sprite.frame >= info->frameCount()) return;
     SDL_Texture* tex = texture(info->file);
@@ -295,7 +298,7 @@ void Renderer::drawSpriteItem(const SpriteRenderer& sr) {
     float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
     float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
     if (w <= 0 || h <= 0) return;
-    Vec2 at = toTarget(o.position().xy());
+    Vec2 at = toTarget(worldAt);
     SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
     SDL_FRect dst{std::round(at.x - pivot.x), std::round(at.y - pivot.y), w, h};
     if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
@@ -306,7 +309,7 @@ void Renderer::drawSpriteItem(const SpriteRenderer& sr) {
     ++stats_.sprites;
 }
 
-void Renderer::drawShadow(const SpriteRenderer& sr) {
+void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {
     const SheetInfo* info = sheet(sr.sprite.sheet);
     if (!info || sr.color.a < 0.2f) return;
     if (!shadow_) shadow_ = makeShadowTexture();
@@ -315,7 +318,7 @@ void Renderer::drawShadow(const SpriteRenderer& sr) {
     Vec3 scale = o.lossyScale();
     float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
     float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
-    Vec2 at = toTarget(o.position().xy());
+    Vec2 at = toTarget(worldAt);
     float feet = std::round(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
     float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
     SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};

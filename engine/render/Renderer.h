@@ -80,8 +80,9 @@ private:
     struct Item;
     void layout(int viewW, int viewH);
     void drawWorld(World& world, const Camera& camera, const QualitySettings& q);
-    void drawSpriteItem(const SpriteRenderer& sr);
-    void drawShadow(const SpriteRenderer& sr);
+    // `worldAt`: where the sprite's object is drawn this frame (between physics steps).
+    void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
+    void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);
     void drawParticles(const ParticleSystem& ps, bool glow);
     SDL_Texture* makeShadowTexture();

@@ -13,7 +13,11 @@ void AudioFadeIn::onCreate() {
 engine::Sequence AudioFadeIn::FadeIn() {
     while (music && music->volume < targetVolume) {
         music->volume += stepPerFrame;
+        const float set = music->volume;
         co_await engine::nextFrame();
+        // A volume set by someone else meanwhile is the player's choice on the options menu:
+        // raising it further would undo that choice.
+        if (music && music->volume != set) co_return;
     }
 }
 

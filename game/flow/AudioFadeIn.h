@@ -11,7 +11,7 @@ class AudioSource;
 namespace game {
 
 // Brings the music up slowly from the moment it is created, a small step each frame, and leaves
-// it alone once it is loud enough.
+// it alone once it is loud enough, or once someone else has set its volume.
 class AudioFadeIn : public engine::Component {
 public:
     static constexpr float targetVolume = 0.45f;

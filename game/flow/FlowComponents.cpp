@@ -6,8 +6,10 @@
 #include "game/flow/ControlFader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MobileSupport.h"
+#include "game/flow/MusicPlayer.h"
 #include "game/flow/Notice.h"
 #include "game/flow/PhoneArt.h"
+#include "game/flow/PlayClock.h"
 #include "game/flow/Selector.h"
 #include "game/flow/ShownInRoom.h"
 #include "game/flow/TextFader.h"
@@ -30,6 +32,8 @@ void registerFlowComponents() {
     registerComponent<ControlFader>("ControlFader");
     registerComponent<TextFader>("TextFader");
     registerComponent<AudioFadeIn>("AudioFadeIn");
+    registerComponent<MusicPlayer>("MusicPlayer");
+    registerComponent<PlayClock>("PlayClock");
 }
 
 }  // namespace game

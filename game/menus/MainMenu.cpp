@@ -11,7 +11,9 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayClock.h"
 #include "game/flow/UIFader.h"
+#include "game/menus/ConfirmDialog.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/OptionsMenu.h"
 #include "game/player/Player.h"
@@ -87,12 +89,27 @@ void MainMenu::enableGame() {
     require<UIFader>("PauseButton").FadeIn();
     auto& gm = world().requireFirst<GameManager>();
     gm.hasStarted = true;
+    if (auto* clock = world().findFirst<PlayClock>()) clock->restart();
     previousMenu.clear();
     gm.closeMenu("Main_menu");
 }
 
 void MainMenu::newGame() {
     playInterfaceSound(*this, a, audioSelect);
+    // One press must never lose a saved game: the player says so first.
+    if (saveFileExists()) {
+        SceneObject* dialog = FindObject(object(), "New Game Confirm");
+        if (!dialog) throw engine::MissingObject("'New Game Confirm' under '" + object().name + "'");
+        dialog->require<ConfirmDialog>().Open([this] {
+            playInterfaceSound(*this, a, audioSelect);
+            startNewGame();
+        });
+        return;
+    }
+    startNewGame();
+}
+
+void MainMenu::startNewGame() {
     if (saveFileExists()) {
         try {
             deleteSaveFile(dataDir());
@@ -116,8 +133,9 @@ engine::Sequence MainMenu::BlackoutTransitionNewGame() {
     forgetWorldForNewGame();
     player.hp = 100;
     enableGame();
-    world().requireFirst<SceneController>().LoadRoomCoroutine("Room 1", false);
-    player.object().setPosition({0, -1.03f, 0});
+    auto& controller = world().requireFirst<SceneController>();
+    controller.aimAtStart();
+    controller.LoadRoomCoroutine("Room 1", false);
     blackout.FadeOut(1);
     co_await engine::waitSeconds(0.3);
 }
@@ -156,7 +174,7 @@ void MainMenu::returnButton() {
 
 void MainMenu::quitGame() { world().requireService<engine::Display>().quit(); }
 
-void MainMenu::updateSelector(engine::UIButton& button) {
+void MainMenu::updateSelector(engine::UISelectable& button) {
     updateMenuSelector(*this, a, audioHover, selector.get(), button);
 }
 

@@ -89,7 +89,11 @@ void Player::onFrame() {
 }
 
 void Player::onPhysicsStep() {
-    if (isDead || !rb) return;
+    if (!rb) return;
+    if (isDead) {
+        rb->setVelocity({0, 0});  // no drag of its own: a shoved body would slide on for ever
+        return;
+    }
     rb->movePosition(rb->position() + movement * speed * world().time.fixedDeltaTime);
 }
 

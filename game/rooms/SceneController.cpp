@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "game/menus/ContinueButton.h"
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
 #include "game/rooms/Covers.h"
@@ -67,11 +68,13 @@ void SceneController::MovePlayerToSpawn() {
 }
 
 void SceneController::LoadFirstScene() {
-    // Continuing at the last checkpoint joins in here once the death menu's continue exists.
     world().scenes().load("Room 1");
+    world().require("Continue").require<ContinueButton>().Continue();
 }
 
 void SceneController::LoadFirstScene(bool /*newgame*/) { world().scenes().load("Room 1"); }
+
+void SceneController::aimAtStart() { spawnID = "SP" + std::to_string(startSpawnID); }
 
 void SceneController::describe(engine::Fields<SceneController>& f) {
     f.field("roomID", &SceneController::roomID)

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
+#include "game/rooms/SpawnPoint.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class SceneController : public engine::Component {
 public:
     std::string roomID;
     int doorID = 0;
-    std::string spawnID;
+    std::string spawnID = "SP" + std::to_string(startSpawnID);  // the first room opens at its start place
     engine::ObjectRef sp;
     engine::ObjectRef player;
     engine::ObjectRef cam;
@@ -30,6 +31,8 @@ public:
     void MovePlayerToSpawn();
     void LoadFirstScene();
     void LoadFirstScene(bool newgame);
+    // Sends the next load of the first room to its start place rather than the last door's spawn point.
+    void aimAtStart();
 
     void onCreate() override;
     static void describe(engine::Fields<SceneController>& f);

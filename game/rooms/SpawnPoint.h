@@ -4,6 +4,10 @@
 
 namespace game {
 
+// The first room's spawn point with this id is the start place: every new game, and a death
+// before any checkpoint, begins there. No door carries it.
+inline constexpr int startSpawnID = 0;
+
 // Marks where the player arrives through the door with the same id. Renames its object "SP<id>"
 // and asks the scene controller to look for the sought spawn point as soon as it is created.
 class SpawnPoint : public engine::Component {

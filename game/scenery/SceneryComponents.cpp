@@ -4,6 +4,7 @@
 #include "game/scenery/CutScene.h"
 #include "game/scenery/CutSceneTrigger.h"
 #include "game/scenery/DetailObject.h"
+#include "game/scenery/Ending.h"
 #include "game/scenery/NPC.h"
 #include "game/scenery/ShadowScript.h"
 #include "game/scenery/TilemapUpdater.h"
@@ -14,6 +15,7 @@ void registerSceneryComponents() {
     using engine::registerComponent;
     registerComponent<CutScene>("CutScene");
     registerComponent<CutSceneTrigger>("CutSceneTrigger");
+    registerComponent<Ending>("Ending");
     registerComponent<NPC>("NPC");
     registerComponent<DetailObject>("DetailObject");
     registerComponent<ShadowScript>("ShadowScript");

@@ -39,6 +39,10 @@ void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::Sce
 engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
                           engine::SceneObject& /*sc*/) {
     engine::World& world = player.world();
+    // Alive again from the first step: at 0 hp the room being left would kill it again behind
+    // the cover, and the death menu would come back over the rebuilt room.
+    auto& p = player.require<Player>();
+    p.hp = p.hpMax;
     raiseCover(world, "Blackout");
     co_await engine::waitSeconds(0.05);
 
@@ -72,9 +76,9 @@ engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
     auto& p = player.require<Player>();
     p.hp = p.hpMax;
+    world.requireFirst<SceneController>().aimAtStart();
     auto load = world.scenes().loadAsync("Room 1");
     co_await engine::until(load);
-    if (!load->failed) player.setPosition({0, -1.03f, 0});
     co_await engine::waitSeconds(0.05);
 
     lowerCover(world, "Blackout");

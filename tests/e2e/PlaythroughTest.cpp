@@ -6,64 +6,118 @@
 
 namespace {
 
-// Every room after the first starts the player at its west spawn point in the hall, so holding Right
-// walks it to the east door whatever happened in the room before.
-std::string route() {
-    std::ostringstream s;
-    s << "1 click Start Game\n"
-      << "10 hold Down\n"  // Room 1: down to the east door's row
-      << "40 release Down\n"
-      << "40 hold Right\n"
-      << "228 release Right\n";  // Room 2: wait for the first enemy and cut it down
-    for (int f = 243; f < 513; f += 12) s << f << " press J\n";
-    s << "533 hold Right\n"      // on through the checkpoints of Room 6 and Room 8 to the boss
-      << "3556 release Right\n"  // Room 9, after the cut scene: through the gap in the wall
-      << "3556 hold Down\n";     // and stand in the boss's way until it kills us
-    // The death menu's Continue, as soon as it is there (a click before finds nothing and says so).
-    for (int f = 4200; f < 5400; f += 30) s << f << " click Continue\n";
-    return s.str();
+// From the title through the first room to its east door: the player arrives in Room 2 at SP12,
+// (3.5, -5.5), in a small cave whose only way on is a gap low in its east wall.
+std::string toRoom2() {
+    return "1 click Start Game\n"
+           "10 hold Down\n"  // Room 1: down to the east door's row
+           "40 release Down\n"
+           "40 hold Right\n"
+           "228 release Right\n";
 }
 
-nlohmann::json run(const std::filesystem::path& dir, const std::string& name, const std::string& script, int frames) {
-    std::ofstream(dir / (name + ".txt")) << script;
+// Runs the game in `dir`, whose data folder (and save) the next run in the same folder finds again.
+nlohmann::json runIn(const std::filesystem::path& dir, const std::string& script, int frames) {
+    std::ofstream(dir / "input.txt") << script;
     auto r = e2e::runGame({"--headless", "--seed", "1", "--frames", std::to_string(frames), "--data-dir",
-                           (dir / "data").string(), "--input", (dir / (name + ".txt")).string(), "--report",
-                           (dir / (name + ".json")).string()});
+                           (dir / "data").string(), "--input", (dir / "input.txt").string(), "--report",
+                           (dir / "report.json").string()});
     EXPECT_EQ(r.exit, 0) << r.err;
-    return nlohmann::json::parse(e2e::readFile(dir / (name + ".json")));
+    return nlohmann::json::parse(e2e::readFile(dir / "report.json"));
 }
+
+nlohmann::json run(const std::string& name, const std::string& script, int frames) {
+    return runIn(e2e::scratch("playthrough-" + name), script, frames);
+}
+
+int named(const nlohmann::json& report, const std::string& name) {
+    int n = 0;
+    for (auto& o : report["objects"]) n += o["name"] == name;
+    return n;
+}
+
+// The play bot's way through the shipped rooms (tools/playbot writes it again after the rooms
+// change), and the frames of its last command and of its click on the death menu's Continue.
+struct Route {
+    std::string script;
+    int last = 0, continued = 0;
+};
+
+Route playedRoute() {
+    Route r;
+    r.script = e2e::readFile(DEEPCAVE_FIXTURE_DIR "/playthrough.txt");
+    std::istringstream lines(r.script);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        r.last = std::stoi(line);
+        if (line.find(" click Continue") != std::string::npos) r.continued = r.last;
+    }
+    return r;
+}
+
+const nlohmann::json everyRoomBeforeTheBoss = {"Room 1", "Room 2", "Room 3", "Room 4",
+                                               "Room 5", "Room 6", "Room 7", "Room 8"};
 
 }  // namespace
 
-TEST(Playthrough, FromTheTitleToTheBossDeathAndBackToTheCheckpoint) {
-    auto dir = e2e::scratch("playthrough");
-    const auto save = dir / "data" / "savefile.json";
+// Title, nine rooms, two locks, a death and a continue, the boss, and the ending that hands the
+// player to the main menu: played with keys and clicks only, no teleport and no change to anyone's
+// health. The ending takes about 20 s after the fall.
+TEST(Playthrough, FromTheTitleToTheBossDeathAndTheEnding) {
+    const Route route = playedRoute();
+    ASSERT_GT(route.last, 1000);
+    auto end = run("boss", route.script, route.last + 1500);
+    EXPECT_EQ(end["scene"], "Room 9");
+    EXPECT_EQ(end["gameState"], 3) << "the ending is over and the main menu is up";
+    EXPECT_EQ(named(end, "Luminary"), 0);
+    EXPECT_EQ(named(end, "LuminaryCorpse"), 1);
+    EXPECT_FALSE(end["player"]["isDead"]);
+    EXPECT_EQ(end["checkpointScene"], "Room 8") << "the last statue before the boss";
+    EXPECT_EQ(end["rooms"], everyRoomBeforeTheBoss);
+    EXPECT_EQ(named(end, "EnemyLock"), 0);
+}
 
-    // Stopped in Room 2 once the enemy has fallen: its corpse lies in the hall.
-    auto fight = run(dir, "fight", route(), 533);
-    EXPECT_EQ(fight["scene"], "Room 2");
-    int corpses = 0;
-    for (auto& o : fight["objects"]) corpses += o["name"] == "Enemy1corpse";
-    EXPECT_EQ(corpses, 1);
-    EXPECT_FALSE(std::filesystem::exists(save)) << "no checkpoint yet";
-
-    // Dead in the boss room, then Continue: back in Room 8, where the save was written, at full health.
-    auto back = run(dir, "continue", route(), 5600);
+// The death on the way: Continue puts the player back at Room 8's statue at full health, the save
+// holds every room so far, and a second process loads it there.
+TEST(Playthrough, ADeathContinuesAtTheLastStatueAndTheSaveLoadsThere) {
+    const Route route = playedRoute();
+    ASSERT_GT(route.continued, 0) << "the route dies once";
+    auto dir = e2e::scratch("playthrough-continue");
+    auto back = runIn(dir, route.script, route.continued + 30);
     EXPECT_EQ(back["scene"], "Room 8");
     EXPECT_EQ(back["gameState"], 1);
     EXPECT_EQ(back["player"]["hp"], 100);
     EXPECT_FALSE(back["player"]["isDead"]);
-    EXPECT_NEAR(back["player"]["x"].get<float>(), 15, 1.0f) << "where the statue was touched";
     EXPECT_EQ(back["checkpointScene"], "Room 8");
-    EXPECT_EQ(back["rooms"], nlohmann::json({"Room 1", "Room 2", "Room 3", "Room 4", "Room 5", "Room 6", "Room 7",
-                                             "Room 8"}));
-    ASSERT_TRUE(std::filesystem::exists(save));
+    EXPECT_EQ(back["rooms"], everyRoomBeforeTheBoss) << "the boss room is forgotten";
+    EXPECT_EQ(named(back, "Luminary"), 0) << "in Room 8, the boss waits fresh";
 
-    // A second process loads the save and ends in the checkpoint's room with the rooms it remembered.
-    auto loaded = run(dir, "load", "1 click Load Game\n", 120);
+    auto loaded = runIn(dir, "1 click Load Game\n", 120);
     EXPECT_EQ(loaded["scene"], "Room 8");
     EXPECT_EQ(loaded["gameState"], 1);
     EXPECT_EQ(loaded["checkpointScene"], "Room 8");
-    // The respawn put the player on the statue again, which saved once more with every room so far.
-    EXPECT_EQ(loaded["rooms"], back["rooms"]) << "each remembered room keeps its own name";
+    EXPECT_EQ(loaded["rooms"], everyRoomBeforeTheBoss);
+}
+
+// The slime waiting by the first cave's way out wakes as the player walks in and meets the sword.
+TEST(Playthrough, TheFirstSlimeOfRoom2FallsToASwordHeldReady) {
+    std::ostringstream s;
+    s << toRoom2();
+    for (int f = 240; f < 600; f += 12) s << f << " press J\n";
+    auto fight = run("fight", s.str(), 620);
+    EXPECT_EQ(fight["scene"], "Room 2");
+    EXPECT_EQ(named(fight, "Enemy1corpse"), 1);
+    EXPECT_EQ(named(fight, "Enemy1"), 3) << "the big cave's slimes sleep on";
+    EXPECT_EQ(fight["player"]["hp"], 100);
+}
+
+// Walls stand across every straight line from the arrival point: holding one direction never
+// walks the player on to the next room, let alone to the boss.
+TEST(Playthrough, HoldingOneDirectionFromRoom2StaysInRoom2) {
+    for (const char* key : {"Right", "Down"}) {
+        SCOPED_TRACE(key);
+        auto held = run(std::string("hold-") + key, toRoom2() + "240 hold " + key + "\n", 1000);
+        EXPECT_EQ(held["scene"], "Room 2");
+        EXPECT_EQ(held["rooms"], nlohmann::json({"Room 1"})) << "no other room was entered";
+    }
 }

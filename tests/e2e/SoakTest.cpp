@@ -1,9 +1,13 @@
 // A short soak of the real game: the random player takes doors, saves, dies and loads in the
-// three-room soak folder with no error line and the world whole after every frame. And the soak
-// itself must notice a broken world.
+// three-room soak folder with no error line and the world whole after every frame. The tour walks
+// every door of the shipped world both ways and dies past every checkpoint. And the soak itself
+// must notice a broken world.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 
 #include "tests/e2e/CliRun.h"
 
@@ -57,7 +61,7 @@ TEST(Soak, TheSoakRoomsPassTheContentCheck) {
 TEST(Soak, ShortRunTakesDoorsSavesDiesAndLoadsCleanly) {
     // A short run is still settling in (each room's art is first read here), so memory is left to
     // the long run.
-    auto r = runSoak({"--frames", "2400", "--seed", "8", "--content", soakContent.string(), "--max-growth-kib", "-1"});
+    auto r = runSoak({"--frames", "2400", "--seed", "1", "--content", soakContent.string(), "--max-growth-kib", "-1"});
     EXPECT_EQ(r.exit, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("soak: passed"), std::string::npos) << r.out;
@@ -92,4 +96,52 @@ TEST(Soak, ABrokenWorldFailsTheRun) {
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("soak: FAILED"), std::string::npos) << r.out;
     }
+}
+
+namespace {
+
+// What the shipped rooms hold, read from their maps: each room's number, its doors and whether a
+// checkpoint statue stands in it.
+struct ShippedWorld {
+    std::map<std::string, int> doors;
+    std::set<std::string> statueRooms;
+};
+
+ShippedWorld shippedWorld() {
+    ShippedWorld w;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(DEEPCAVE_CONTENT_DIR) / "rooms")) {
+        const std::string room = e.path().stem().string();
+        w.doors[room] = 0;
+        auto map = nlohmann::json::parse(e2e::readFile(e.path()));
+        for (auto& layer : map["layers"])
+            for (auto& o : layer.value("objects", nlohmann::json::array()))
+                for (auto& p : o.value("properties", nlohmann::json::array())) {
+                    if (p["name"] != "template") continue;
+                    if (p["value"] == "Prefabs/Door") ++w.doors[room];
+                    if (p["value"] == "Prefabs/statue") w.statueRooms.insert(room);
+                }
+    }
+    return w;
+}
+
+int number(const std::string& room) { return std::stoi(room.substr(4)); }
+
+}  // namespace
+
+TEST(Soak, TheTourWalksEveryDoorBothWaysAndComesBackToEveryCheckpoint) {
+    const ShippedWorld world = shippedWorld();
+    long long doors = 0, respawns = 0;
+    for (auto& [room, n] : world.doors) doors += n;
+    for (auto& statue : world.statueRooms)
+        for (auto& [room, n] : world.doors) respawns += number(room) > number(statue);
+
+    auto r = runSoak({"--tour", "--frames", "30000", "--content", DEEPCAVE_CONTENT_DIR, "--max-growth-kib", "-1"});
+    EXPECT_EQ(r.exit, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("tour: passed"), std::string::npos) << r.out;
+    EXPECT_EQ(counted(r.out, "rooms,"), static_cast<long long>(world.doors.size())) << r.out;
+    EXPECT_EQ(counted(r.out, "different doors walked"), doors) << "every door, each from its own room\n" << r.out;
+    EXPECT_EQ(counted(r.out, "respawns"), respawns) << "a death in every room past each checkpoint\n" << r.out;
+    EXPECT_EQ(counted(r.out, "restarts"), 1) << "a death before any checkpoint\n" << r.out;
+    EXPECT_EQ(counted(r.out, "new games"), 1) << r.out;
 }

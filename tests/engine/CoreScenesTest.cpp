@@ -177,25 +177,46 @@ namespace {
 class Loader : public Component {
 public:
     std::vector<long long> framesSeen;
+    std::vector<std::string>* journal = nullptr;
     Sequence load(std::string name) {
         auto op = world().scenes().loadAsync(name);
         framesSeen.push_back(world().time.frameCount);
         co_await until(op);
         framesSeen.push_back(world().time.frameCount);
+        if (journal) journal->push_back("loader:resumed");
+        if (auto* doomed = world().find("Doomed")) world().destroy(*doomed);
     }
 };
 }  // namespace
 
-TEST(Scenes, SequenceWaitingForALoadResumesTheFrameAfterItFinished) {
+// The waiter acts on the new scene in the frame that built it: after its objects were created,
+// before any of them starts or meets a physics step, and what it destroys never runs at all.
+TEST(Scenes, SequenceWaitingForALoadResumesInTheFrameThatCarriedItOut) {
+    std::vector<std::string> journal;  // outlives the world, whose objects note their end in it
     Headless h;
-    h.world.scenes().define("Room 2", [](World&) {});
+    h.world.scenes().define("Room 2", [&](World& w) {
+        w.create("Kept").add<Probe>([&](Probe& p) {
+            p.journal = &journal;
+            p.label = "kept";
+        });
+        w.create("Doomed").add<Probe>([&](Probe& p) {
+            p.journal = &journal;
+            p.label = "doomed";
+        });
+    });
     auto& keeper = h.world.create("keeper");
     keeper.survivesSceneLoads = true;
     auto& l = keeper.add<Loader>();
+    l.journal = &journal;
     h.step();
     l.start(l.load("Room 2"));
-    h.step(2);
-    EXPECT_EQ(l.framesSeen, (std::vector<long long>{1, 3}));
+    h.step();
+    EXPECT_EQ(l.framesSeen, (std::vector<long long>{1, 2}));
+    EXPECT_EQ(h.world.find("Doomed"), nullptr) << "gone before the next frame";
+    h.step();
+    journal.resize(std::min<std::size_t>(journal.size(), 8));
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept:create", "kept:enable", "doomed:create", "doomed:enable",
+                                                 "loader:resumed", "doomed:disable", "doomed:destroy", "kept:start"}));
 }
 
 TEST(Scenes, UnknownOrBrokenSceneKeepsTheCurrentOne) {

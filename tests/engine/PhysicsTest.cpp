@@ -149,6 +149,27 @@ TEST(Physics, ChildTriggerFollowsItsParent) {
     EXPECT_EQ(swingProbe.contactsWith, std::vector<std::string>{"Target"});
 }
 
+// A shot made after its shooter and then handed to it (a boss's aura, a laser) has a kinematic
+// body of its own; it must ride along with the moving shooter and hit what lies on the way.
+TEST(Physics, KinematicBodyOnAChildFollowsItsMovingParent) {
+    Headless h;
+    auto& shooter = body(h, "Shooter", {0, 0});
+    shooter.require<RigidBody>().setVelocity({3, 0});
+    h.step();
+    auto& aura = h.world.create("Aura");
+    aura.localPosition = shooter.position() + Vec3{0, 1, 0};
+    aura.add<RigidBody>([](RigidBody& rb) { rb.bodyType = BodyType::Kinematic; });
+    aura.add<BoxCollider>([](BoxCollider& c) { c.isTrigger = true; c.size = {0.5f, 0.5f}; });
+    auto& auraProbe = aura.add<Probe>();
+    aura.setParent(&shooter);
+    body(h, "Target", {3, 1});  // a player standing in the way
+    h.step(60);
+    EXPECT_GT(shooter.position().x, 2.5f);
+    EXPECT_NEAR(aura.position().x, shooter.position().x, 1e-4);
+    EXPECT_NEAR(aura.position().y, shooter.position().y + 1, 1e-4);
+    EXPECT_EQ(auraProbe.contactsWith, std::vector<std::string>{"Target"});
+}
+
 TEST(Physics, LayerMatrixFiltersContacts) {
     Headless h;
     int ghosts = h.world.layers.indexOf("Ghost");

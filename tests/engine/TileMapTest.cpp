@@ -95,6 +95,45 @@ TEST_F(TileRoom, BodyStopsAtAWallAndPassesThroughTheGap) {
     EXPECT_LT(free.position().x, 9.0f - 0.35f) << "and the outer wall still holds";
 }
 
+// The same room with its top-left corner moved to (-3, 2): the picture and the walls move together.
+TEST(TileMapOrigin, MovesTheWallsWithTheMap) {
+    Headless h;
+    h.world.templates().setContentRoot(fixtures);
+    addTiledSceneLoader(h.world);
+    h.world.scenes().loadNow("Walls Moved");
+    auto& map = h.world.require("Tilemap").require<TileMap>();
+    EXPECT_EQ(map.object().position(), (Vec3{-3, 2, 0}));
+    EXPECT_EQ(map.cellCenter(2, 1), (Vec2{-0.5f, 0.5f}));
+    auto& o = h.world.create("Runner");
+    o.setPosition(map.cellCenter(2, 1));
+    o.add<RigidBody>();
+    o.add<CircleCollider>([](CircleCollider& c) { c.radius = 0.4f; });
+    o.add<Pusher>();
+    h.step(120);
+    EXPECT_LT(o.position().x, 2.0f - 0.35f) << "the wall face is at x = 5 - 3";
+    EXPECT_GT(o.position().x, 1.0f);
+}
+
+TEST(TileMapOrigin, AnOriginThatIsNotAPointIsRefused) {
+    const fs::path root = fs::temp_directory_path() / "deepcave-map-origin";
+    fs::remove_all(root);
+    fs::copy(fixtures, root, fs::copy_options::recursive);
+    for (const char* bad : {"[1]", "[1, \"a\"]", "left"}) {
+        json doc = json::parse(std::ifstream(fixtures / "rooms" / "Walls Moved.tmj"));
+        doc["properties"][0]["value"] = bad;
+        std::ofstream(root / "rooms" / "Walls Moved.tmj") << doc.dump();
+        World world;
+        world.templates().setContentRoot(root);
+        addTiledSceneLoader(world);
+        LogCapture log;
+        world.scenes().loadNow("Walls Moved");
+        EXPECT_NE(world.scenes().activeName(), "Walls Moved") << bad << " was taken";
+        ASSERT_EQ(log.errors().size(), 1u) << bad;
+        EXPECT_NE(log.errors()[0].find("map property 'origin'"), std::string::npos) << log.errors()[0];
+    }
+    fs::remove_all(root);
+}
+
 TEST_F(TileRoom, ChangedTilesCollideOnlyAfterARebuild) {
     const std::uint32_t floorGid = 1;
     map->setTile("Ground", 5, 1, floorGid);
@@ -174,6 +213,12 @@ TEST_F(RoomLoader, ObjectsBecomeTemplateCopiesAtTheirTiledPlaces) {
     EXPECT_EQ(world.find("Note"), nullptr) << "objects without a template are notes";
     EXPECT_EQ(world.find("Hidden"), nullptr) << "hidden objects are left out";
     EXPECT_EQ(world.roots().size(), 4u);
+}
+
+TEST_F(RoomLoader, TheMapsOriginMovesItsObjectsWithItsTiles) {
+    world.scenes().loadNow("Objects Moved");
+    EXPECT_EQ(world.require("Tilemap").position(), (Vec3{-3, 2, 0}));
+    EXPECT_EQ(world.require("Point Marker").position(), (Vec3{40 / 16.0f - 3, -24 / 16.0f + 2, 0}));
 }
 
 TEST_F(RoomLoader, BrokenObjectsAreReportedWithMapObjectAndProperty) {

@@ -1,9 +1,11 @@
 // The soak run: the real game, headless, played for many frames by a seeded random player that
 // walks, attacks, rolls, takes doors, takes checkpoints, dies and continues, and goes back to the
 // title screen to load the saved game or start a new one. After every frame it checks that the
-// world still holds together and that nothing went to the error log; memory must stay flat.
+// world still holds together and that nothing went to the error log, and in the frame of every
+// room load that the player arrived where it should (Arrivals.h); memory must stay flat.
+// With --tour it plays the door tour of DoorTour.h instead, and ends when the tour is done.
 //
-//   soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K]
+//   soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K] [--tour]
 //
 // Prints what it did and every problem, one a line; exits 0 when there was none.
 #include <unistd.h>
@@ -25,12 +27,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
+#include "engine/formats/TiledScene.h"
+#include "engine/platform/CheckContent.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/Runner.h"
-#include "engine/ui/PointerClick.h"
-#include "engine/ui/UIGroup.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
@@ -38,10 +40,13 @@
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
 #include "game/rooms/SceneController.h"
-#include "game/state/SaveFileFormat.h"
+#include "game/rooms/SpawnPoint.h"
 #include "game/state/Door.h"
 #include "game/state/SaveFileFormat.h"
 #include "game/state/SaveManager.h"
+#include "tools/soak/Arrivals.h"
+#include "tools/soak/DoorTour.h"
+#include "tools/soak/Driver.h"
 
 namespace {
 
@@ -54,6 +59,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::filesystem::path content, dataDir;
     long long maxGrowthKiB = 2048;  // negative: not checked
+    bool tour = false;
 };
 
 long long residentKiB() {
@@ -99,6 +105,7 @@ public:
         saves += log.count("saving");
         log.clear();
         checkWorld(w, f);
+        checkArrival(w, f);
         act(w, f);
         if (f == options_.frames / 10) rssAtTenth = residentKiB();
         if (f >= options_.frames) rssAtEnd = residentKiB();
@@ -110,13 +117,14 @@ private:
 
     const Options& options_;
     std::mt19937 rng_;
+    soak::Driver drive_;
+    soak::RoomLoads loads_;
+    std::optional<soak::Cause> cause_;  // what the next room load comes from, when not a door
     Goal goal_ = Goal::Title;
     long long deadline_ = 600, nextChange_ = 0, nextClick_ = 0;
-    std::string expectScene_, clickOnMenu_, titleChoice_;
+    std::string expectScene_, clickOnMenu_, titleChoice_, goalRoom_;
     Vec3 target_;
-    float doorSide_ = 1;
-    engine::ObjectRef statue_;
-    std::vector<std::string> held_;
+    engine::ObjectRef statue_, door_;
     std::map<std::string, bool> known_;
 
     void problem(long long f, const std::string& what) {
@@ -153,42 +161,6 @@ private:
             }
     }
 
-    // Input --------------------------------------------------------------------------------------
-    void hold(World& w, std::vector<std::string> keys) {
-        auto& in = w.requireService<engine::Input>();
-        for (auto& k : held_)
-            if (std::find(keys.begin(), keys.end(), k) == keys.end()) in.keyUp(k);
-        for (auto& k : keys)
-            if (std::find(held_.begin(), held_.end(), k) == held_.end()) in.keyDown(k);
-        held_ = std::move(keys);
-    }
-    void press(World& w, const std::string& key) {
-        auto& in = w.requireService<engine::Input>();
-        in.keyDown(key);
-        in.keyUp(key);  // counts as pressed for the next frame, not held
-    }
-    // Walks towards a point, one axis key each way.
-    void walkTowards(World& w, game::Player& p, Vec3 to) {
-        const Vec3 at = p.object().position();
-        std::vector<std::string> keys;
-        if (to.x - at.x > 0.1f) keys.push_back("Right");
-        if (to.x - at.x < -0.1f) keys.push_back("Left");
-        if (to.y - at.y > 0.1f) keys.push_back("Up");
-        if (to.y - at.y < -0.1f) keys.push_back("Down");
-        hold(w, std::move(keys));
-    }
-    // A click that a fading menu may not take yet is tried again a little later.
-    bool clickWhenTaken(World& w, long long f, const std::string& name) {
-        if (f < nextClick_) return false;
-        nextClick_ = f + 5;
-        return engine::ui::click(w, name) == engine::ui::ClickResult::Handled;
-    }
-
-    void teleport(game::Player& p, Vec3 to) {
-        p.object().setPosition(to);
-        if (p.rb) p.rb->setVelocity({0, 0});
-    }
-
     void setGoal(Goal g, long long f, long long within) {
         goal_ = g;
         deadline_ = f + within;
@@ -200,15 +172,18 @@ private:
         setGoal(Goal::Settle, f, 600);
     }
 
-    static GameState state(World& w) {
-        auto* gm = w.findFirst<game::GameManager>();
-        return gm ? gm->gameState : GameState{};
-    }
-    static bool uncovered(World& w) {
-        for (const char* cover : {"Blackout", "Room Transition"})
-            if (auto* o = w.find(cover))
-                if (auto* g = o->get<engine::UIGroup>(); g && g->alpha > 0) return false;
-        return true;
+    static GameState state(World& w) { return soak::Driver::state(w); }
+    static bool uncovered(World& w) { return soak::Driver::uncovered(w); }
+    void hold(World& w, std::vector<std::string> keys) { drive_.hold(w, std::move(keys)); }
+    bool clickWhenTaken(World& w, long long f, const std::string& name) { return drive_.clickWhenTaken(w, f, name); }
+    bool chooseWhenTaken(World& w, long long f, const std::string& name) { return drive_.chooseWhenTaken(w, f, name); }
+
+    // In the frame a room load was carried out: the player arrived where that load puts it.
+    void checkArrival(World& w, long long f) {
+        if (!loads_.justLoaded(w) || f <= 1) return;
+        const auto cause = cause_.value_or(soak::Cause::Door);
+        cause_.reset();
+        for (auto& line : soak::arrivalProblems(w, soak::expectedArrival(w, cause))) problem(f, line);
     }
 
     // Choosing and carrying out goals -----------------------------------------------------------
@@ -230,9 +205,13 @@ private:
         case Goal::Title:
             hold(w, {});
             if (titleChoice_.empty()) titleChoice_ = chance(0.5) ? "Load Game" : "Start Game";
-            if (clickWhenTaken(w, f, titleChoice_)) {
-                if (titleChoice_ == "Load Game") ++loads;
-                else ++newGames;
+            if (chooseWhenTaken(w, f, titleChoice_)) {
+                if (titleChoice_ == "Load Game") {
+                    ++loads;
+                    cause_ = soak::Cause::Checkpoint;
+                } else {
+                    ++newGames;  // plays on in the room already loaded
+                }
                 settle(f, "Room 1");
             }
             break;
@@ -246,12 +225,14 @@ private:
             break;
         case Goal::Wander: wander(w, f, *p); break;
         case Goal::Door:
-            // Something the fight left lying between the player and the door: step round it.
-            if (f == deadline_ - 120) teleport(*p, {target_.x + doorSide_ * 0.8f, target_.y, 0});
-            walkTowards(w, *p, target_);
-            if (w.scenes().activeName() == expectScene_) {
+            // Something the fight left lying between the player and the door: start again beside it.
+            if (f == deadline_ - 120 && door_)
+                if (auto* door = door_->get<game::Door>()) soak::Driver::teleport(*p, soak::approachTo(w, *door));
+            drive_.walkTowards(w, *p, target_);
+            // Another door, touched on the way while wandering, counts too; the arrival was checked.
+            if (w.scenes().activeName() != goalRoom_) {
                 ++doors;
-                settle(f, expectScene_);
+                settle(f, w.scenes().activeName());
             }
             break;
         case Goal::Checkpoint: {
@@ -260,7 +241,7 @@ private:
                 setGoal(Goal::Wander, f, 0);
                 break;
             }
-            walkTowards(w, *p, statue_->position());
+            drive_.walkTowards(w, *p, statue_->position());
             if (cp->isUsed) {
                 settle(f, w.scenes().activeName());
             }
@@ -270,20 +251,22 @@ private:
             hold(w, {});
             if (state(w) == GameState::DeathMenu && clickWhenTaken(w, f, "Continue")) {
                 ++deaths;
+                cause_ = p->checkPoint ? soak::Cause::Checkpoint : soak::Cause::Start;
                 settle(f, p->checkPoint && p->checkPoint->psa.scene ? *p->checkPoint->psa.scene : "Room 1");
             }
             break;
         case Goal::ToMainMenu:
             hold(w, {});
             if (state(w) == GameState::InGame && f >= nextClick_) {
-                press(w, "Escape");
+                drive_.press(w, "Escape");
                 nextClick_ = f + 30;
             } else if (state(w) == GameState::PauseMenu && clickWhenTaken(w, f, "Main Menu")) {
                 setGoal(Goal::AtMainMenu, f, 600);
             }
             break;
         case Goal::AtMainMenu:
-            if (state(w) == GameState::MainMenu && clickWhenTaken(w, f, clickOnMenu_)) {
+            if (state(w) == GameState::MainMenu && chooseWhenTaken(w, f, clickOnMenu_)) {
+                cause_ = clickOnMenu_ == "Load Game" ? soak::Cause::Checkpoint : soak::Cause::Start;
                 if (clickOnMenu_ == "Load Game") {
                     ++loads;
                     settle(f, p->checkPoint && p->checkPoint->psa.scene ? *p->checkPoint->psa.scene : "");
@@ -311,6 +294,8 @@ private:
     }
 
     void wander(World& w, long long f, game::Player& p) {
+        // Killed in a fight: the death menu is there to continue from.
+        if (state(w) == GameState::DeathMenu) return setGoal(Goal::Dead, f, 900);
         if (state(w) != GameState::InGame) return;
         if (f >= nextChange_) {
             static const std::vector<std::vector<std::string>> ways = {
@@ -318,8 +303,8 @@ private:
             hold(w, ways[static_cast<size_t>(below(static_cast<int>(ways.size())))]);
             nextChange_ = f + 10 + below(50);
         }
-        if (chance(0.05)) press(w, "J");
-        if (chance(0.01)) press(w, "K");
+        if (chance(0.05)) drive_.press(w, "J");
+        if (chance(0.01)) drive_.press(w, "K");
 
         const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
         if (r < 1.0 / 200) goToDoor(w, f, p);
@@ -335,8 +320,9 @@ private:
         if (all.empty()) return;
         auto* door = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
         target_ = door->object().position();
-        doorSide_ = target_.x < 12 ? 1.0f : -1.0f;  // rooms are 24 wide: step in from the near wall
-        teleport(p, {target_.x + doorSide_ * 1.5f, target_.y - 1, 0});
+        door_ = &door->object();
+        goalRoom_ = w.scenes().activeName();
+        soak::Driver::teleport(p, soak::approachTo(w, *door));
         expectScene_ = door->goToScene;
         setGoal(Goal::Door, f, 240);
     }
@@ -348,7 +334,7 @@ private:
             auto* statue = cp->object().parent() ? cp->object().parent() : &cp->object();
             statue_ = statue;
             target_ = statue->position();
-            teleport(p, statue->position() + Vec3{0, -2.2f, 0});
+            soak::Driver::teleport(p, statue->position() + Vec3{0, -2.2f, 0});
             setGoal(Goal::Checkpoint, f, 240);
             return;
         }
@@ -382,6 +368,7 @@ bool parse(int argc, char** argv, Options& o) {
             else if (a == "--content") o.content = value();
             else if (a == "--data-dir") o.dataDir = value();
             else if (a == "--max-growth-kib") o.maxGrowthKiB = std::stoll(value());
+            else if (a == "--tour") o.tour = true;
             else throw std::invalid_argument("unknown argument " + a);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "soak: %s\n", e.what());
@@ -395,14 +382,43 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Where the first room's start place stands, from its map.
+engine::Vec2 startPlace(const std::filesystem::path& content) {
+    const std::string map = "rooms/Room 1.tmj";
+    for (auto& o : engine::tiledSceneObjects(engine::loadRoomMap(content, map), map))
+        for (auto& c : o.value("components", engine::json::array()))
+            if (c.value("type", "") == "SpawnPoint" && c.value("spawnID", -1) == game::startSpawnID)
+                return {o["position"][0].get<float>(), o["position"][1].get<float>()};
+    throw std::runtime_error("the first room has no start place");
+}
+
+int tourResult(const soak::DoorTour& tour, int status) {
+    std::printf("tour: %zu different doors walked (%lld walks) in %zu rooms, %lld room loads checked, %lld respawns, "
+                "%lld restarts, %lld new games in %lld frames\n",
+                tour.differentDoorsWalked(), tour.doorsWalked, tour.roomsSeen(), tour.arrivals, tour.respawns,
+                tour.restarts, tour.newGames, tour.frames);
+    auto problems = tour.problems;
+    if (!tour.finished) problems.push_back("the tour did not finish in the frames given");
+    if (status != 0) problems.push_back("the game exited with status " + std::to_string(status));
+    if (!problems.empty()) {
+        std::printf("tour: FAILED, %zu problems (the first: %s)\n", problems.size(), problems.front().c_str());
+        return 1;
+    }
+    std::printf("tour: passed\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K]\n");
+        std::fprintf(stderr,
+                     "usage: soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K] [--tour]\n");
         return 2;
     }
+    engine::registerEngineComponents();
+    game::registerGameComponents();
     // A fresh data folder unless one is given: every run starts without a save.
     std::filesystem::path scratch;
     if (options.dataDir.empty()) {
@@ -411,21 +427,33 @@ int main(int argc, char** argv) {
         options.dataDir = scratch;
     }
 
+    if (options.content.empty()) {
+        auto found = engine::findContentFolder();
+        if (!found.ok()) {
+            std::fprintf(stderr, "soak: %s\n", found.error.c_str());
+            return 2;
+        }
+        options.content = found.folder;
+    }
+
     // The title screen decides once whether "Load Game" can be clicked, by whether a save exists;
-    // a player who saved in an earlier session finds one, standing in the first room.
-    if (!std::filesystem::exists(game::saveFilePath(options.dataDir))) {
+    // a player who saved in an earlier session finds one, standing at the first room's start.
+    if (!options.tour && !std::filesystem::exists(game::saveFilePath(options.dataDir))) {
         std::filesystem::create_directories(options.dataDir);
         auto cp = std::make_shared<game::Checkpoint>();
         cp->psa.scene = "Room 1";
-        cp->psa.pos = {12, -8};
+        try {
+            cp->psa.pos = startPlace(options.content);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "soak: %s\n", e.what());
+            return 2;
+        }
         game::SaveFile save(std::string("Room 1"));
         save.playerData.checkpoint = cp;
         save.playerData.scene = "Room 1";
         game::writeSaveFile(options.dataDir, save);
     }
 
-    engine::registerEngineComponents();
-    game::registerGameComponents();
     engine::RunOptions run;
     run.headless = true;
     run.frames = static_cast<int>(options.frames);
@@ -434,15 +462,18 @@ int main(int argc, char** argv) {
     run.dataDir = options.dataDir;
 
     RandomPlayer player(options);
+    soak::DoorTour tour;
     int status = 0;
     {
         engine::LogCapture log;
         engine::Runner runner(run);
         runner.setSetup(game::setUpCollisionLayers);
-        runner.setFrameHook([&](World& w) { player.frame(w, log); });
+        if (options.tour) runner.setFrameHook([&](World& w) { tour.frame(w, log); });
+        else runner.setFrameHook([&](World& w) { player.frame(w, log); });
         status = runner.run("Room 1");
     }
     if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    if (options.tour) return tourResult(tour, status);
 
     const long long growth = player.rssAtEnd - player.rssAtTenth;
     std::printf("soak: %lld frames, seed %u: %lld doors taken, %lld saves, %lld deaths, %lld loads, %lld new games\n",

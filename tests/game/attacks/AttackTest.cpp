@@ -11,6 +11,7 @@
 #include "game/attacks/LuminaryAttack.h"
 #include "game/attacks/SmokeController.h"
 #include "game/attacks/Spit.h"
+#include "game/enemies/Enemy.h"
 #include "tests/game/player/PlayerWorld.h"
 
 using namespace engine;
@@ -255,6 +256,37 @@ TEST_F(Attacks, BossVolleyFiresItsLaserAndLeavesNothingBehind) {
     EXPECT_FALSE(beamRef.alive());
     EXPECT_TRUE(boss.children().empty());
     EXPECT_TRUE(log.errors().empty());
+}
+
+// The shipped boss and collector walk on their bodies while their volley plays out: what they
+// shot (the boss's area, every laser) stays on them.
+TEST_F(Attacks, VolleysRideAlongWithTheirWalkingShooter) {
+    for (const char* kind : {"Prefabs/Luminary", "Prefabs/Collector"}) {
+        const TemplateRef volley = h.world.templates()
+                                       .instantiate(kind, Vec3{0, 40, 0})
+                                       .require<game::Enemy>()
+                                       .projectile;
+        auto& walker = shooter({0, 8});
+        walker.add<RigidBody>([](RigidBody& rb) { rb.mass = 1; });
+        walker.add<CircleCollider>();
+        walker.require<RigidBody>().setVelocity({2, 0});
+        auto& shot = h.world.templates().instantiate(volley, walker);
+        auto shotRef = shot.ref();
+        ASSERT_TRUE(h.stepUntil([&] { return h.world.find("Laser") != nullptr; }, 100)) << kind;
+        auto beam = h.world.find("Laser")->ref();
+        for (int i = 0; i < 20 && beam; ++i) {
+            h.step();
+            if (shotRef) {
+                EXPECT_NEAR(shotRef->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
+            }
+            if (beam) {
+                EXPECT_NEAR(beam->position().x, walker.position().x, 0.01f) << kind << " frame " << i;
+            }
+        }
+        EXPECT_GT(walker.position().x, 3) << kind;
+        h.world.destroy(walker);
+        h.step(60);
+    }
 }
 
 TEST_F(Attacks, AttackPiecesWithoutTheirAnimationDoNotLinger) {

@@ -57,3 +57,21 @@ TEST_F(Boss, AnimatorWithoutAnEnemyAboveReportsAndChangesNothing) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("Enemy"), std::string::npos);
 }
+
+// The shipped boss shows its attack frames while it rolls and its hurt frames while hit.
+TEST(ShippedBoss, SpriteShowsTheAttackAndHurtFrames) {
+    registerGameComponents();
+    Headless h;
+    h.world.templates().setContentRoot(DEEPCAVE_CONTENT_DIR);
+    auto& boss = h.world.templates().instantiate("Prefabs/Luminary", Vec3{0, 0, 0});
+    auto& enemy = boss.require<Enemy>();
+    enemy.setEnabled(false);
+    auto& anim = *boss.getInChildren<Animator>();
+    struct Case { bool rolling, hit; const char* state; };
+    for (auto [rolling, hit, state] : {Case{true, false, "Attack"}, {false, false, "Move"}, {false, true, "Hurt"}}) {
+        enemy.isRolling = rolling;
+        enemy.isHit = hit;
+        h.step(2);
+        EXPECT_EQ(anim.currentStateName(), state) << "rolling " << rolling << ", hit " << hit;
+    }
+}

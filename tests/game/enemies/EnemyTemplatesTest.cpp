@@ -157,3 +157,47 @@ TEST_F(EnemyTemplates, HurtSpriteFollowsTheEnemyItSitsUnder) {
     nearer.isHit = true;
     EXPECT_TRUE(hurtShown(false, false)) << "an Enemy on the sprite itself is the nearest";
 }
+
+// However an enemy chases, dashes or evades, a player who rolls away gets away: no kind's fastest
+// moment outruns the roll, and over three seconds none keeps up with a walk.
+TEST_F(EnemyTemplates, NoKindOutrunsTheRollingPlayer) {
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.path);
+        player->untouchable = true;
+        auto& o = h.world.templates().instantiate(k.path, Vec3{0, 0, 0});
+        auto& e = o.require<Enemy>();
+        auto& body = o.require<RigidBody>();
+        playerObject->setPosition({e.attDist - 0.5f, 0, 0});
+        float fastest = 0, travelled = 0;
+        Vec2 last = o.position().xy();
+        for (int i = 0; i < 180; ++i) {
+            h.step();
+            fastest = std::max(fastest, body.velocity().magnitude());
+            travelled += Vec2::distance(o.position().xy(), last);
+            last = o.position().xy();
+            // The player keeps its distance, so the enemy is always chasing.
+            playerObject->setPosition({o.position().x + e.attDist - 0.5f, 0, 0});
+        }
+        EXPECT_LE(fastest, player->rollSpeed);
+        EXPECT_LT(travelled / 3, player->speedBase);
+        h.world.destroyNow(o);
+        h.step();
+    }
+}
+
+// A kind that wakes shows itself chasing, hovering or aiming for a while before its first dash or
+// shot, so the player sees each attack coming.
+TEST_F(EnemyTemplates, EveryKindWaitsBeforeItsFirstAttack) {
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.path);
+        auto& o = h.world.templates().instantiate(k.path, Vec3{40, 40, 0});
+        auto& e = o.require<Enemy>();
+        if (e.dash) {
+            EXPECT_GE(e.dashCD, 1.5f);
+        }
+        if (e.shoot) {
+            EXPECT_GE(std::min(e.shootCD, e.shootDelay), 1.2f) << "the first shot, and every one after";
+        }
+        h.world.destroyNow(o);
+    }
+}

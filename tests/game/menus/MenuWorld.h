@@ -40,6 +40,7 @@ struct MenuWorld {
     game::GameManager* gm = nullptr;
     game::Player* player = nullptr;
     engine::AudioSource* music = nullptr;
+    static constexpr engine::Vec3 startPlace{2, -3, 0};
 
     explicit MenuWorld(bool saved, int quality = 5) {
         game::registerGameComponents();
@@ -51,7 +52,15 @@ struct MenuWorld {
         h.display.persistentDataPath = dataDir;
         h.display.qualityLevel = quality;
         if (saved) writeSave();
-        w.scenes().define("Room 1", [](engine::World& world) { world.create("Room 1 Floor"); });
+        w.scenes().define("Room 1", [](engine::World& world) {
+            world.create("Room 1 Floor");
+            // Its start place, and the spawn point of the door back from the next room.
+            for (auto [id, at] : {std::pair{game::startSpawnID, startPlace}, {12, engine::Vec3{9, -3, 0}}}) {
+                auto& sp = world.create("Spawn");
+                sp.localPosition = at;
+                sp.add<game::SpawnPoint>([id](game::SpawnPoint& s) { s.spawnID = id; });
+            }
+        });
 
         canvas = &keep(w.templates().instantiate("Prefabs/UI/Canvas", engine::Vec3{}));
         gm = &keep(w.create("Game Manager")).add<game::GameManager>([](game::GameManager& g) { g.gameState = game::GameState::MainMenu; });

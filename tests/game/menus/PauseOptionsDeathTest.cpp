@@ -191,3 +191,38 @@ TEST(ContinueButton, ContinueAsksForTheAdvertAndClosesTheDeathMenuInTheSameFrame
     m.h.step(30);  // 0.5 s
     EXPECT_FALSE(m.named("Death_menu").activeSelf());
 }
+
+TEST(ContinueButton, EscapeOverTheAdvertDismissesItWithoutPausing) {
+    MenuWorld m(false);
+    m.play();
+    m.gm->openMenu("Death_menu");
+    m.settle();
+    ASSERT_TRUE(m.click("Continue"));
+    auto& ads = Advertising::of(m.h.world);
+    m.h.step();
+    ASSERT_TRUE(ads.isShowing()) << "the advertisement still counts as showing while it is up";
+    m.press({"Escape"});
+    EXPECT_FALSE(ads.isShowing());
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    m.press({"Escape"});
+    EXPECT_EQ(m.gm->gameState, GameState::PauseMenu) << "the next Escape is the game's";
+}
+
+// The scene controller's way to the first room continues as the death menu's button does.
+TEST(ContinueButton, LoadingTheFirstSceneContinuesLikeTheButton) {
+    MenuWorld m(false);
+    m.play();
+    m.player->isDead = true;
+    m.gm->openMenu("Death_menu");
+    m.settle();
+    LogCapture log;
+    m.h.world.requireFirst<SceneController>().LoadFirstScene();
+    auto& ads = dynamic_cast<InHouseAdvertising&>(Advertising::of(m.h.world));
+    EXPECT_EQ(ads.lastPlacement(), "OnDeath");
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    m.h.step(60);
+    EXPECT_EQ(m.h.world.scenes().activeName(), "Room 1");
+    EXPECT_FALSE(m.named("Death_menu").activeSelf());
+    EXPECT_FALSE(m.player->isDead) << "continued: with no checkpoint, at the first room's start";
+    EXPECT_EQ(m.player->object().position(), MenuWorld::startPlace);
+}

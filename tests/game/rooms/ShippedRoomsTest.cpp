@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -8,6 +10,8 @@
 #include "engine/formats/TiledMap.h"
 #include "engine/formats/TiledScene.h"
 #include "game/GameComponents.h"
+#include "game/rooms/RoomFloor.h"
+#include "game/rooms/SpawnPoint.h"
 
 namespace fs = std::filesystem;
 using engine::json;
@@ -117,6 +121,29 @@ TEST_F(ShippedRooms, EveryDoorLandsAtItsSpawnPointAndHasAWayBack) {
     EXPECT_GE(doors, 16) << "eight links, both ways";
 }
 
+// Every new game begins at the first room's start place: one spawn point that no door leads to,
+// on the room's floor, and the place a fresh game opens at.
+TEST_F(ShippedRooms, TheFirstRoomHasOneStartPlaceOnItsFloor) {
+    int starts = 0;
+    for (auto& o : rooms()["Room 1"])
+        if (const json* sp = component(o.description, "SpawnPoint"); sp && sp->at("spawnID") == game::startSpawnID) ++starts;
+    EXPECT_EQ(starts, 1);
+    for (auto& [room, objects] : rooms())
+        for (auto& o : objects)
+            if (const json* door = component(o.description, "Door"); door && o.templ == "Prefabs/Door") {
+                EXPECT_NE(door->at("doorID"), game::startSpawnID) << room << ": a door to the start place";
+            }
+
+    engine::Headless h;
+    h.world.templates().setContentRoot(DEEPCAVE_CONTENT_DIR);
+    engine::addTiledSceneLoader(h.world);
+    h.world.scenes().loadNow("Room 1");
+    const engine::Vec3 start = h.world.require("SP" + std::to_string(game::startSpawnID)).position();
+    EXPECT_EQ(h.world.require("Player").position(), start) << "a fresh game opens there";
+    EXPECT_TRUE(game::standsOnRoomFloor(h.world, start.xy()));
+    EXPECT_FALSE(game::standsOnRoomFloor(h.world, {0, -1.03f})) << "the map's outer corner is no floor";
+}
+
 TEST_F(ShippedRooms, EveryKindOfThingIsPlacedSomewhere) {
     for (const char* t : {"Prefabs/Enemy1", "Prefabs/Enemy2", "Prefabs/Enemy3", "Prefabs/Keyholder",
                           "Prefabs/Enemy1 MiniBoss Variant", "Prefabs/EnemyRock", "Prefabs/Collector",
@@ -143,4 +170,109 @@ TEST_F(ShippedRooms, EveryKindOfThingIsPlacedSomewhere) {
     int bosses = 0;
     for (auto& o : rooms()["Room 9"]) bosses += o.templ == "Prefabs/Luminary" && o.name == "Luminary";
     EXPECT_EQ(bosses, 1) << "the cut scene finds the boss by the name Luminary";
+}
+
+// Nothing is awake where a player arrives (a door's spawn point) or comes back to life (a statue):
+// a player who stands there is safe, since enemies out of reach never move.
+TEST_F(ShippedRooms, NoEnemyWakesWhereThePlayerArrives) {
+    auto reach = [](const std::string& templ) {
+        json t = json::parse(std::ifstream(fs::path(DEEPCAVE_CONTENT_DIR) / (templ + ".json")));
+        const json* e = component(t, "Enemy");
+        return e ? e->value("attDist", 5.0f) : -1.0f;
+    };
+    for (auto& [room, objects] : rooms())
+        for (auto& here : objects) {
+            if (here.templ != "Prefabs/Spawn Point" && here.templ != "Prefabs/statue") continue;
+            auto at = here.description["position"];
+            for (auto& enemy : objects) {
+                const float r = enemy.templ.empty() ? -1 : reach(enemy.templ);
+                if (r < 0) continue;
+                auto p = enemy.description["position"];
+                const float d = std::hypot(at[0].get<float>() - p[0].get<float>(), at[1].get<float>() - p[1].get<float>());
+                EXPECT_GT(d, r + 1) << room << ": " << enemy.name << " wakes at " << r << " from " << here.name;
+            }
+        }
+}
+
+// The camera shows 20 x 11.25 tiles round the player at 16:9, and the rock reaches far enough for a
+// 4:3 view of the same width (20 x 15); from anywhere the player can stand, and a tile past it for
+// the camera's lag, all of it is cave.
+TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
+    const float halfW = 10 + 1, halfH = 7.5f + 1;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = "Room " + std::to_string(n);
+        SCOPED_TRACE(name);
+        auto map = engine::loadRoomMap(DEEPCAVE_CONTENT_DIR, "rooms/" + name + ".tmj");
+        const auto* floor = map.findLayer("Floor");
+        const auto* walls = map.findLayer("Walls");
+        ASSERT_TRUE(floor && walls);
+        auto drawn = [&](int c, int r) {
+            return c >= 0 && r >= 0 && c < map.width && r < map.height &&
+                   (floor->cell(c, r).gid != 0 || walls->cell(c, r).gid != 0);
+        };
+        int open = 0, bare = 0;
+        for (int r = 0; r < map.height; ++r)
+            for (int c = 0; c < map.width; ++c) {
+                if (floor->cell(c, r).gid == 0 || map.tileFlag(walls->cell(c, r).gid, "solid")) continue;
+                ++open;
+                for (int y = static_cast<int>(std::floor(r + 0.5f - halfH)); y <= static_cast<int>(r + 0.5f + halfH); ++y)
+                    for (int x = static_cast<int>(std::floor(c + 0.5f - halfW)); x <= static_cast<int>(c + 0.5f + halfW); ++x)
+                        bare += !drawn(x, y);
+            }
+        EXPECT_GT(open, 50);
+        EXPECT_EQ(bare, 0) << "tiles of empty map or past its edge in view";
+    }
+}
+
+// Progress is earned: with its locks shut, a room's way on (and Room 5's vault of hearts) cannot be
+// reached from where the player comes in, and opening the locks opens the way.
+TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
+    struct Case {
+        int room;
+        std::string arrival, locked;  // the spawn point, and a door or heart behind the locks
+    };
+    const Case cases[] = {{5, "SP45", "Door to Room 6"}, {5, "SP45", "Heart"}, {8, "SP78", "Door to Room 9"}};
+    for (const Case& c : cases) {
+        const std::string name = "Room " + std::to_string(c.room);
+        SCOPED_TRACE(name + ": " + c.locked);
+        auto map = engine::loadRoomMap(DEEPCAVE_CONTENT_DIR, "rooms/" + name + ".tmj");
+        const auto* walls = map.findLayer("Walls");
+        ASSERT_NE(walls, nullptr);
+        json origin = json::parse(std::get<std::string>(map.properties.find("origin")->value));
+        auto cellOf = [&](const Placed& p) {
+            auto at = p.description["position"];
+            return std::pair{static_cast<int>(std::floor(at[0].get<float>() - origin[0].get<float>())),
+                             static_cast<int>(std::floor(origin[1].get<float>() - at[1].get<float>()))};
+        };
+        std::set<std::pair<int, int>> locks, goals;
+        std::pair<int, int> start{-1, -1};
+        for (auto& o : rooms()[name]) {
+            if (o.templ == "Prefabs/EnemyLock") locks.insert(cellOf(o));
+            if (o.name == c.locked) goals.insert(cellOf(o));
+            if (o.name == c.arrival) start = cellOf(o);
+        }
+        ASSERT_FALSE(locks.empty());
+        ASSERT_FALSE(goals.empty());
+        auto reaches = [&](bool locksShut) {
+            std::set<std::pair<int, int>> seen{start};
+            std::vector<std::pair<int, int>> todo{start};
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                if (goals.contains({x, y})) return true;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    std::pair<int, int> n{x + dx, y + dy};
+                    if (n.first < 0 || n.second < 0 || n.first >= map.width || n.second >= map.height) continue;
+                    if (map.tileFlag(walls->cell(n.first, n.second).gid, "solid")) continue;
+                    if (locksShut && locks.contains(n)) continue;
+                    if (seen.insert(n).second) todo.push_back(n);
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(reaches(true));
+        EXPECT_TRUE(reaches(false));
+    }
+    // Each locked room holds the keys that open it.
+    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 3);
 }

@@ -106,6 +106,16 @@ TEST_F(BossRoom, AnyBodyWalkingInStartsIt) {
     EXPECT_EQ(camera->target, playerObject);
 }
 
+TEST_F(BossRoom, ADeadPlayerShovedInStartsNothingAndTheTriggerWaits) {
+    player->isDead = true;
+    gm->gameState = GameState::DeathMenu;
+    playerObject->setPosition({3, 0, 0});
+    h.step(10);
+    EXPECT_EQ(state(), GameState::DeathMenu) << "the death menu stays the game's state";
+    EXPECT_TRUE(trigger->activeInHierarchy());
+    EXPECT_EQ(npcCopies(), 0);
+}
+
 TEST_F(BossRoom, TwoBodiesArrivingTogetherPlayItOnce) {
     enemyAt({3, 0.2f});
     playerObject->setPosition({3, -0.2f, 0});

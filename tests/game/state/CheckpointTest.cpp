@@ -135,6 +135,24 @@ TEST_F(Checkpoints, RespawnForgetsRoomsBeyondTheCheckpointAndRestoresFullHealth)
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// Dead on a spike ball in room 3, at the very spot where the checkpoint's room keeps one too:
+// neither the room left nor the room entered may kill the player again on the way back.
+TEST_F(Checkpoints, ContinueNeverDiesAgainOnTheWay) {
+    contents[3] = [](World& w) { place(w, "Prefabs/Spikeball", {3, 3}); };
+    takeCheckpoint();
+    walkTo(3);
+    player->untouchable = false;
+    playerObject->setPosition({3, 3, 0});
+    die();
+    player->GetCheckpoint();
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 2"; }, 60));
+    h.step(60);
+    EXPECT_FALSE(player->isDead);
+    EXPECT_EQ(gm->gameState, GameState::InGame) << "no death menu came back";
+    EXPECT_GT(player->hp, 0);
+    EXPECT_NEAR(playerObject->position().x, player->checkPoint->psa.pos.x, 0.5f);
+}
+
 TEST_F(Checkpoints, ContinuingWhileAliveDoesNothing) {
     takeCheckpoint();
     auto rooms = memory->rooms;
@@ -143,6 +161,19 @@ TEST_F(Checkpoints, ContinuingWhileAliveDoesNothing) {
     h.step(60);
     EXPECT_EQ(h.world.scenes().activeName(), "Room 2");
     EXPECT_EQ(memory->rooms, rooms);
+}
+
+// A slime shoves the body about behind the death menu: it takes no door and soon lies still.
+TEST_F(Checkpoints, ADeadBodyTakesNoDoorAndComesToRest) {
+    start(1);
+    die();
+    playerObject->setPosition(h.world.require("Door to Room 2").position());
+    playerObject->require<RigidBody>().setVelocity({6, 0});
+    h.step(30);
+    EXPECT_EQ(h.world.scenes().activeName(), "Room 1");
+    EXPECT_TRUE(memory->rooms.empty()) << "nothing was stored for a door not taken";
+    EXPECT_EQ(playerObject->require<RigidBody>().velocity(), (Vec2{0, 0}));
+    EXPECT_NEAR(playerObject->position().x, 8, 0.2f) << "it stops where it lies";
 }
 
 TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
@@ -158,7 +189,7 @@ TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
     EXPECT_FALSE(player->isDead);
     EXPECT_FLOAT_EQ(player->hp, player->hpMax);
     EXPECT_TRUE(memory->rooms.empty());
-    EXPECT_EQ(playerObject->position().xy(), (Vec2{0, -1.03f}));
+    EXPECT_EQ(playerObject->position().xy(), startPlace) << "where a fresh game starts, not beside the last door";
     EXPECT_EQ(coverAlpha("Blackout"), 0);
     EXPECT_TRUE(playerObject->require<RigidBody>().simulated());
 }

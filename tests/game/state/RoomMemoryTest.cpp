@@ -37,6 +37,31 @@ TEST_F(RoomMemory, LeavingARoomTwiceStoresItOnceAndReplacesTheSnapshot) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+// Arriving from room 3 the player leaves through a door at the very spot where room 2 keeps its
+// own door west. It must land at its spawn point before room 2 is simulated, whatever the phase
+// of the physics step when the door is reached, and room 2 must be rebuilt from its memory.
+TEST_F(RoomMemory, ComingBackLandsAtTheSpawnPointAtAnyPhaseOfThePhysicsStep) {
+    contents[2] = [](World& w) { place(w, "Prefabs/Rock", {0, 3}).name = "Rock"; };
+    for (int phase = 0; phase < 3; ++phase) {
+        memory->rooms.clear();
+        start(1);
+        walkTo(2);
+        h.world.require("Rock").require<Rock>().hp = 1;
+        walkTo(3);
+        auto remembered = memory->rooms.at("Room 2");
+        h.step(phase);
+        walkTo(2);
+        h.step(30);
+        EXPECT_EQ(h.world.scenes().activeName(), "Room 2") << "phase " << phase;
+        EXPECT_EQ(playerObject->position().xy(), (Vec2{5, 0})) << "at SP3, phase " << phase;
+        EXPECT_EQ(memory->rooms.at("Room 2"), remembered) << "the memory is not overwritten, phase " << phase;
+        auto rocks = h.world.findAll<Rock>();
+        ASSERT_EQ(rocks.size(), 1u);
+        EXPECT_LT(rocks[0]->hp, 2 + rocks[0]->random) << "the broken rock as remembered, phase " << phase;
+    }
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
 TEST_F(RoomMemory, WhatWasUsedUpStaysUsedUp) {
     contents[1] = [](World& w) {
         place(w, "Prefabs/Enemy1", farAway).name = "Slime";
@@ -127,7 +152,7 @@ TEST_F(RoomMemory, RecreatedThingsKeepTheirRecordedValues) {
     float bonus = rocks[0]->hp - recorded.hp;
     EXPECT_GE(bonus, 0);
     EXPECT_LE(bonus, rocks[0]->random);
-    EXPECT_FLOAT_EQ(rocks[0]->hpMax - recorded.hpMax, bonus);
+    EXPECT_NEAR(rocks[0]->hpMax - recorded.hpMax, bonus, 1e-4f) << "both sums round at their own size";
 
     auto balls = h.world.findAll<Spikeball>();
     ASSERT_EQ(balls.size(), 1u);

@@ -24,6 +24,7 @@ struct WorldStateWorld : PlayerWorld {
     std::filesystem::path dataDir;
     std::map<int, std::function<void(engine::World&)>> contents;
     engine::LogCapture log;
+    static constexpr engine::Vec2 startPlace{-2, 0};  // room 1's start place
 
     WorldStateWorld() {
         auto& w = h.world;
@@ -50,6 +51,7 @@ struct WorldStateWorld : PlayerWorld {
             w.create("Floor");
             if (n > 1) door(w, n, n - 1, -8);
             if (n < last) door(w, n, n + 1, 8);
+            if (n == 1) spawn(w, game::startSpawnID, startPlace.x);
             if (n > 1) spawn(w, n - 1, -5);
             if (n < last) spawn(w, n + 1, 5);
             if (auto it = contents.find(n); it != contents.end()) it->second(w);

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/World.h"
+#include "game/enemies/Enemy.h"
+
+namespace game {
+
+// The boss of the room while it lives: the first active Luminary with hit points left.
+inline Enemy* livingBoss(const engine::World& world) {
+    for (auto* e : world.findAll<Enemy>())
+        if (e->enemyType == Enemy_Type::LUMINARY && e->hp > 0) return e;
+    return nullptr;
+}
+
+}  // namespace game

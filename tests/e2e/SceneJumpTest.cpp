@@ -1,0 +1,57 @@
+// `--scene NAME` starts play in that room as a loaded game would, so a developer or a test can
+// begin anywhere: the first room's persistent cast, the player at the room's first spawn point.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/CliRun.h"
+
+namespace {
+
+struct Place {
+    float x, y;
+};
+
+// The first spawn point a room's map places, in world units.
+std::optional<Place> firstSpawnPoint(const std::filesystem::path& map) {
+    auto doc = nlohmann::json::parse(e2e::readFile(map));
+    // A map's "origin" property puts its top-left corner somewhere other than world (0, 0).
+    Place origin{0, 0};
+    for (auto& p : doc.value("properties", nlohmann::json::array()))
+        if (p["name"] == "origin") {
+            auto at = nlohmann::json::parse(p["value"].get<std::string>());
+            origin = {at[0].get<float>(), at[1].get<float>()};
+        }
+    for (auto& layer : doc["layers"])
+        for (auto& o : layer.value("objects", nlohmann::json::array()))
+            for (auto& p : o.value("properties", nlohmann::json::array()))
+                if (p["name"] == "template" && p["value"] == "Prefabs/Spawn Point")
+                    return Place{origin.x + o["x"].get<float>() / 16, origin.y - o["y"].get<float>() / 16};
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(SceneJump, EveryRoomStartsInPlayAtItsFirstSpawnPoint) {
+    auto dir = e2e::scratch("scene-jump");
+    int rooms = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DEEPCAVE_CONTENT_DIR) / "rooms")) {
+        const std::string room = entry.path().stem().string();
+        if (room == "Room 1") continue;  // the game opens there anyway
+        ++rooms;
+        auto spawn = firstSpawnPoint(entry.path());
+        ASSERT_TRUE(spawn) << room;
+        const auto report = dir / (room + ".json");
+        auto r = e2e::runGame({"--headless", "--frames", "20", "--scene", room, "--data-dir", (dir / "data").string(),
+                               "--report", report.string()});
+        EXPECT_EQ(r.exit, 0) << room << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << room << ": every piece of the room finds the player, camera and managers";
+        auto j = nlohmann::json::parse(e2e::readFile(report));
+        EXPECT_EQ(j["scene"], room);
+        EXPECT_EQ(j["gameState"], 1) << room << " is in play";
+        EXPECT_FALSE(j["player"]["isDead"]);
+        EXPECT_NEAR(j["player"]["x"].get<float>(), spawn->x, 0.3f) << room;
+        EXPECT_NEAR(j["player"]["y"].get<float>(), spawn->y, 0.3f) << room;
+    }
+    EXPECT_GE(rooms, 8);
+}
