@@ -193,7 +193,10 @@ const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:2
                                "RawBox2dFrame/200/iterations:240/real_time", 1.5);
 const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
                                 "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
-const bench::AddRatio growth("frame_1000_vs_200", "GameFrame/1000/iterations:240/real_time",
-                             "GameFrame/200/iterations:240/real_time", 5.5);
+// How much dearer a frame gets from 200 to 1000 enemies, over how much dearer the bare world gets.
+const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench::Seconds& s) {
+    return (s("GameFrame/1000/iterations:240/real_time") / s("GameFrame/200/iterations:240/real_time")) /
+           (s("RawBox2dFrame/1000/iterations:240/real_time") / s("RawBox2dFrame/200/iterations:240/real_time"));
+}, 1.05);
 
 }  // namespace
