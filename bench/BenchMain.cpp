@@ -27,8 +27,8 @@ std::vector<Reported>& reported() {
     return all;
 }
 
-// The console output as usual, and each run's real time per iteration kept by name. With
-// repetitions the median stands for the benchmark.
+// The console output as usual, and each run's real and CPU time per iteration kept by name (CPU
+// time as "cpu:NAME"). With repetitions the median stands for the benchmark.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
@@ -41,11 +41,15 @@ public:
                 continue;
             }
             if (r.iterations == 0) continue;
-            const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
-            if (r.run_type == Run::RT_Iteration && !seconds.contains(r.run_name.str())) {
-                seconds[r.run_name.str()] = perIteration;
+            const std::string name = r.run_name.str();
+            const double iterations = static_cast<double>(r.iterations);
+            if (r.run_type == Run::RT_Iteration && !seconds.contains(name)) {
+                seconds[name] = r.real_accumulated_time / iterations;
+                seconds["cpu:" + name] = r.cpu_accumulated_time / iterations;
             } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                seconds[r.run_name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+                seconds[name] = r.GetAdjustedRealTime() / unit;
+                seconds["cpu:" + name] = r.GetAdjustedCPUTime() / unit;
             }
         }
         ConsoleReporter::ReportRuns(runs);

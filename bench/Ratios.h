@@ -8,8 +8,9 @@
 
 namespace bench {
 
-// Real seconds per iteration of a benchmark by its full name, as Google Benchmark prints it; throws
-// std::out_of_range when it did not run (filtered out).
+// Real seconds per iteration of a benchmark by its full name, as Google Benchmark prints it, or the
+// CPU seconds of the thread that ran it by "cpu:" and that name; throws std::out_of_range when it
+// did not run (filtered out).
 using Seconds = std::function<double(const std::string& name)>;
 
 struct Ratio {
