@@ -7,69 +7,16 @@
 #include <cstring>
 #include <string>
 
+#include "bench/GameInPlay.h"
 #include "bench/Ratios.h"
-#include "bench/SoftwareDrawing.h"
-#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
-#include "engine/formats/TiledScene.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Display.h"
-#include "engine/ui/PointerClick.h"
-#include "game/GameComponents.h"
-#include "game/rooms/SceneController.h"
-#include "game/rooms/SpawnPoint.h"
 
 namespace {
 
 constexpr int RoomCount = 9;
 
-// A new game started from the main menu, then taken to a room and placed at its first spawn point.
-struct GameInPlay {
-    bench::SoftwareDrawing drawing;
-    engine::World world;
-    std::string error;
-
-    GameInPlay() {
-        drawing.install(world);
-        engine::registerEngineComponents();
-        game::registerGameComponents();
-        auto display = std::make_shared<engine::Display>();
-        display->headless = true;
-        world.setService<engine::Display>(display);
-        world.setService<engine::Input>(std::make_shared<engine::Input>());
-        engine::PhysicsWorld::install(world);
-        engine::addTiledSceneLoader(world);
-        world.scenes().loadNow("Room 1");
-        world.stepFrames(10);
-        if (engine::ui::click(world, "Start Game") != engine::ui::ClickResult::Handled) error = "cannot start a game";
-        world.stepFrames(60);
-    }
-
-    void enter(const std::string& room) {
-        world.scenes().loadNow(room);
-        if (world.scenes().activeName() != room) {
-            error = "cannot load " + room;
-            return;
-        }
-        auto* controller = world.findFirst<game::SceneController>();
-        auto points = world.findAll<game::SpawnPoint>();
-        if (controller && !points.empty()) {
-            controller->spawnID = points.front()->object().name;
-            controller->FindSpawnPoints();
-        }
-        world.stepFrames(90);  // the cover lifts, the camera settles, particles fill in
-    }
-
-    int drawn() {
-        drawing.draw();
-        auto s = drawing.renderer().lastFrameStats();
-        return s.tiles + s.sprites + s.particles + s.shadows;
-    }
-};
-
 // The room with the most tiles, sprites, particles and shadows drawn, entered last.
-std::string busiestRoom(GameInPlay& g) {
+std::string busiestRoom(bench::GameInPlay& g) {
     std::string busiest = "Room 1";
     int most = g.drawn();
     for (int n = 2; n <= RoomCount; ++n) {
@@ -84,7 +31,7 @@ std::string busiestRoom(GameInPlay& g) {
     return busiest;
 }
 
-void counters(benchmark::State& state, GameInPlay& g, const std::string& room) {
+void counters(benchmark::State& state, bench::GameInPlay& g, const std::string& room) {
     auto s = g.drawing.renderer().lastFrameStats();
     state.counters["tiles"] = s.tiles;
     state.counters["sprites"] = s.sprites;
@@ -95,7 +42,7 @@ void counters(benchmark::State& state, GameInPlay& g, const std::string& room) {
 // Built once for both sides and every run Google Benchmark makes of them; kept to the end of the
 // process, as a game keeps its world.
 struct BusiestRoom {
-    GameInPlay game;
+    bench::GameInPlay game;
     std::string room;
     BusiestRoom() {
         engine::LogCapture quiet;
