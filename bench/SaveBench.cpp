@@ -52,6 +52,7 @@ game::roomSaveData roomNumber(int n) {
 }
 
 struct SavedGame {
+    engine::LogCapture quiet;  // "saving", once a save
     bench::Arena arena;
     std::filesystem::path dir;
     game::SaveFileContent content;
@@ -75,7 +76,6 @@ struct SavedGame {
 
 void SaveGame(benchmark::State& state) {
     SavedGame g;
-    engine::LogCapture quiet;  // "saving", once a save
     for (auto _ : state) game::GameData::saveGame(g.arena.h.world, *g.arena.player);
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(game::saveFilePath(g.dir)));
 }

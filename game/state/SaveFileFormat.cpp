@@ -1,5 +1,6 @@
 #include "game/state/SaveFileFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -298,7 +299,11 @@ private:
         if (j.is_null()) { v = {}; return; }
         if (!j.is_string()) fail("expected a template path or null", j);
         const auto& path = j.get_ref<const std::string&>();
-        if (!content_.hasTemplate || !content_.hasTemplate(path)) fail("no such template", j);
+        // A save names the same few templates thousands of times: each is looked up once.
+        if (std::find(knownTemplates_.begin(), knownTemplates_.end(), path) == knownTemplates_.end()) {
+            if (!content_.hasTemplate || !content_.hasTemplate(path)) fail("no such template", j);
+            knownTemplates_.push_back(path);
+        }
         v.path = path;
     }
     template <class T>
@@ -346,6 +351,7 @@ private:
 
     const SaveFileContent& content_;
     std::vector<Step> path_;
+    std::vector<std::string> knownTemplates_;
     bool inCheckpoint_ = false;
 };
 
