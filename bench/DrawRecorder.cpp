@@ -1,5 +1,6 @@
 #include "bench/DrawRecorder.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -63,7 +64,9 @@ void scaleUp(const ScaleUp& how, const std::vector<Uint32>& view, int viewW) {
             continue;
         }
         const Uint32* in = view.data() + static_cast<std::size_t>((y - how.y0) / k) * static_cast<std::size_t>(viewW);
-        for (int x = 0; x < how.clip.w; ++x) out[x] = in[(x + how.clip.x - how.x0) / k];
+        const int skipped = how.clip.x - how.x0;  // output pixels of the view left of the clip
+        for (int x = 0, pixel = skipped / k, copies = k - skipped % k; x < how.clip.w; ++pixel, copies = k)
+            for (const Uint32 v = in[pixel]; copies > 0 && x < how.clip.w; --copies) out[x++] = v;
     }
 }
 

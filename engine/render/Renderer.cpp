@@ -279,7 +279,14 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
             continue;
         }
         const std::uint32_t* in = viewPixels_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(targetW_);
-        for (int x = left; x < right; ++x) out[x - left] = in[(x - x0) / k];
+        // Each view pixel k times; the first may be cut by the left edge.
+        const std::uint32_t* source = in + (left - x0) / k;
+        std::uint32_t* to = out;
+        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
+            const int n = std::min(run, right - x);
+            std::fill_n(to, n, *source++);
+            to += n;
+        }
         widened = sourceRow;
         first = out;
     }
