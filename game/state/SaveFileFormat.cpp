@@ -1,6 +1,7 @@
 #include "game/state/SaveFileFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -378,21 +379,17 @@ public:
     bool string(std::string& v) { return dom_.string(v); }
     bool binary(ReadJson::binary_t& v) { return dom_.binary(v); }
     bool key(std::string& v) {
-        if (++members_.back() > MaxMembers)
+        if (++members_[static_cast<std::size_t>(depth_)] > MaxMembers)
             throw engine::DataError("save text has an object of more than " + std::to_string(MaxMembers) + " members");
         return dom_.key(v);
     }
     bool start_object(std::size_t n) {
         if (!deeper()) return false;
-        ++depth_;
-        members_.push_back(0);
+        members_[static_cast<std::size_t>(++depth_)] = 0;
         return dom_.start_object(n);
     }
     bool start_array(std::size_t n) { return deeper() && (++depth_, dom_.start_array(n)); }
-    bool end_object() {
-        members_.pop_back();
-        return --depth_, dom_.end_object();
-    }
+    bool end_object() { return --depth_, dom_.end_object(); }
     bool end_array() { return --depth_, dom_.end_array(); }
     template <class E>
     bool parse_error(std::size_t at, const std::string& token, const E& e) { return dom_.parse_error(at, token, e); }
@@ -404,7 +401,7 @@ private:
     }
     nlohmann::detail::json_sax_dom_parser<ReadJson> dom_;
     int depth_ = 0;
-    std::vector<int> members_;  // of each open object
+    std::array<int, MaxDepth + 1> members_{};  // of the open object at each depth
 };
 
 ReadJson parseText(std::string_view text) {
