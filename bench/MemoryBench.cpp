@@ -1,17 +1,17 @@
 // Resident memory over 1000 real door transitions through the shipped rooms, drawn as played: the
-// player is put on a door, the door saves the room being left and takes it to the next (loaded
+// player is put a step from a door and walks into it, the door saves the room being left and takes it to the next (loaded
 // fresh, or rebuilt from memory when it was visited before) behind the cover, and the new room
 // plays until the cover has lifted. It walks from the first room to the last and back, again and again.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <set>
 #include <string>
 #include <unistd.h>
 
 #include "bench/GameInPlay.h"
 #include "bench/Ratios.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "game/player/Player.h"
 #include "game/state/Door.h"
@@ -29,7 +29,6 @@ struct DoorWalk {
     bench::GameInPlay game;
     bool forward = true;
     std::string error;
-    std::set<std::string> visited;
 
     // The door onward in the current direction; at either end of the chain, the way back.
     game::Door* nextDoor() {
@@ -55,8 +54,14 @@ struct DoorWalk {
         }
         const std::string to = door->goToScene;
         player->require<game::Player>().untouchable = true;
-        player->setPosition(door->object().position());
+        // A step inside the room from the door, then walk into it, as a player does.
+        const engine::Vec3 at = door->object().position();
+        const bool leftWall = at.x < 16;  // the rooms are at most 32 wide
+        player->setPosition(at + engine::Vec3{leftWall ? 1.5f : -1.5f, 0, 0});
         if (auto* body = player->get<engine::RigidBody>()) body->setVelocity({0, 0});
+        auto& input = *game.world.service<engine::Input>();
+        const char* key = leftWall ? "A" : "D";
+        input.keyDown(key);
         for (int frames = 0; game.world.scenes().activeName() != to; ++frames) {
             if (frames == 300) {
                 error = "the door to " + to + " did not lead there";
@@ -64,8 +69,8 @@ struct DoorWalk {
             }
             game.world.step(1.0 / 60.0);
         }
+        input.keyUp(key);
         game.world.stepFrames(20);  // the cover lifts
-        visited.insert(to);
         return true;
     }
 };
@@ -90,7 +95,6 @@ void RoomTransitions(benchmark::State& state) {
         state.counters["MiB_after_10"] = after10;
         state.counters["MiB_after_1000"] = after1000;
         state.counters["errors"] = static_cast<double>(quiet.errors().size());
-        state.counters["rooms"] = static_cast<double>(walk.visited.size());
         if (!quiet.errors().empty()) {
             state.SkipWithError(quiet.errors().front().c_str());
             return;
