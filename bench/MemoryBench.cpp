@@ -103,6 +103,7 @@ void RoomTransitions(benchmark::State& state) {
     }
 }
 
-BENCHMARK(RoomTransitions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One walk is enough: memory does not vary from run to run as time does, and a walk takes 45 s.
+BENCHMARK(RoomTransitions)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -299,7 +299,12 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
     int seq = 0;
     for (auto* sr : world.findAll<SpriteRenderer>()) {
         if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, sr->object().position().y, seq++, sr});
+        const Vec3 at = sr->object().position();
+        if (farOffView(*sr, at)) {
+            ++seq;
+            continue;
+        }
+        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, sr});
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
@@ -348,6 +353,19 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
+}
+
+// A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
+// pivot, and a drop shadow reaches under it by at most about half its width more.
+bool Renderer::farOffView(const SpriteRenderer& sr, Vec3 position) {
+    SheetImage* image = sheetImage(sr.sprite.sheet);
+    if (!image) return false;  // left to the drawing, which reports it
+    const Vec3 scale = sr.object().lossyScale();
+    const float reach = 2 * std::max(static_cast<float>(image->info->cellWidth) * std::fabs(scale.x),
+                                     static_cast<float>(image->info->cellHeight) * std::fabs(scale.y)) + 8;
+    const Vec2 at = toTarget(position.xy());
+    return at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(targetW_) ||
+           at.y - reach > static_cast<float>(targetH_);
 }
 
 void Renderer::drawSpriteItem(const SpriteRenderer& sr) {

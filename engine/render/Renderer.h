@@ -96,6 +96,7 @@ private:
     bool scaleViewIntoOutput(float dstX, float dstY);
     void layout(int viewW, int viewH);
     void drawWorld(World& world, const Camera& camera, const QualitySettings& q);
+    bool farOffView(const SpriteRenderer& sr, Vec3 position);
     void drawSpriteItem(const SpriteRenderer& sr);
     void drawShadow(const SpriteRenderer& sr);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);

@@ -220,6 +220,21 @@ TEST(Renderer, ScalingIntoTheSoftwareOutputMakesSdlsPixels) {
     }
 }
 
+TEST(Renderer, SpritesFarOffTheViewAreLeftOutWithTheirShadows) {
+    // The view is 20 x 11.25 units around the camera; grid.png cells are 8 art pixels (half a unit).
+    Scene s(1280, 720);
+    s.quality(3);  // drop shadows
+    auto shadowed = [](SpriteRenderer& r) { r.castShadow = true; };
+    s.sprite(1, {0, 0}, shadowed);
+    s.sprite(2, {-10.1f, 0}, shadowed);  // its pivot just past the left edge: half of it shows
+    s.sprite(3, {40, 0}, shadowed);
+    s.sprite(4, {0, -30}, shadowed);
+    s.draw();
+    EXPECT_EQ(s.renderer->lastFrameStats().sprites, 2);
+    EXPECT_EQ(s.renderer->lastFrameStats().shadows, 2);
+    EXPECT_EQ(s.at(0, 360), right(2)) << "the right half of the sprite at the edge is drawn";
+}
+
 TEST(Renderer, TileLayersDrawUnderSpritesWhereTheMapSays) {
     Scene s;
     auto& o = s.world.create("Tilemap");
