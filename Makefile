@@ -52,8 +52,10 @@ soak: build-release
 	./build/release/soak --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --content $(SOAK_CONTENT)
 	./build/release/soak --tour --frames 100000 --content $(SOAK_CONTENT)
 
+# Medians of three runs stand for each benchmark: one run on a shared machine is too noisy to judge
+# a ratio by. Exits 1 naming each ratio over its target and each benchmark that failed.
 bench: build-release
-	./build/release/benchmarks
+	./build/release/benchmarks --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 # The save-file reader under libFuzzer with address and undefined-behaviour checks. `make fuzz` runs
 # for FUZZ_SECONDS on the committed seeds (new finds go to build/fuzz/corpus); `make fuzz-smoke` is

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "bench/Ratios.h"
@@ -26,20 +27,29 @@ std::vector<Reported>& reported() {
     return all;
 }
 
-// The console output as usual, and each run's real time per iteration kept by name. With
-// repetitions the median stands for the benchmark.
+// The console output as usual, and each run's real and CPU time per iteration kept by name (CPU
+// time as "cpu:NAME"). With repetitions the median stands for the benchmark.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
+    std::map<std::string, std::string> failed;  // benchmark name, why
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.error_occurred || r.iterations == 0) continue;
-            const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
-            if (r.run_type == Run::RT_Iteration && !seconds.contains(r.run_name.str())) {
-                seconds[r.run_name.str()] = perIteration;
+            if (r.error_occurred) {
+                failed[r.benchmark_name()] = r.error_message;
+                continue;
+            }
+            if (r.iterations == 0) continue;
+            const std::string name = r.run_name.str();
+            const double iterations = static_cast<double>(r.iterations);
+            if (r.run_type == Run::RT_Iteration && !seconds.contains(name)) {
+                seconds[name] = r.real_accumulated_time / iterations;
+                seconds["cpu:" + name] = r.cpu_accumulated_time / iterations;
             } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                seconds[r.run_name.str()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+                seconds[name] = r.GetAdjustedRealTime() / unit;
+                seconds["cpu:" + name] = r.GetAdjustedCPUTime() / unit;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -58,14 +68,17 @@ void reportRatio(const std::string& name, double value, double target) {
     reported().push_back({name, value, target});
 }
 
-// A target of 0 means none was set: the value is there for the record.
-void print(const std::string& name, double value, double target) {
+// A target of 0 means none was set: the value is there for the record. Returns whether it holds.
+bool print(const std::string& name, double value, double target) {
     if (target > 0) std::printf("ratio %s %.3f target %.3g\n", name.c_str(), value, target);
     else std::printf("ratio %s %.3f target none\n", name.c_str(), value);
+    return target <= 0 || value <= target;
 }
 
 }  // namespace bench
 
+// Exits 1 when a ratio misses its target or a benchmark failed, naming each on stderr, so that a
+// script running the benchmarks cannot take a regression for a pass.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -73,12 +86,23 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     std::fflush(stdout);
+    std::vector<std::string> missed;
+    auto check = [&](const std::string& name, double value, double target) {
+        if (!bench::print(name, value, target)) missed.push_back(name);
+    };
+    const bench::Seconds seconds = [&](const std::string& name) { return recorder.seconds.at(name); };
     for (const auto& r : bench::ratios()) {
-        auto m = recorder.seconds.find(r.measured);
-        auto ref = recorder.seconds.find(r.reference);
-        if (m == recorder.seconds.end() || ref == recorder.seconds.end() || ref->second <= 0) continue;  // filtered out
-        bench::print(r.name, m->second / ref->second, r.target);
+        double value = 0;
+        try {
+            value = r.value(seconds);
+        } catch (const std::out_of_range&) {
+            continue;  // filtered out, or failed (named below)
+        }
+        check(r.name, value, r.target);
     }
-    for (const auto& r : bench::reported()) bench::print(r.name, r.value, r.target);
-    return 0;
+    for (const auto& r : bench::reported()) check(r.name, r.value, r.target);
+    std::fflush(stdout);
+    for (const auto& name : missed) std::fprintf(stderr, "missed: ratio %s over its target\n", name.c_str());
+    for (const auto& [name, why] : recorder.failed) std::fprintf(stderr, "failed: %s: %s\n", name.c_str(), why.c_str());
+    return missed.empty() && recorder.failed.empty() ? 0 : 1;
 }

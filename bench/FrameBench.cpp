@@ -13,6 +13,7 @@
 
 #include "bench/Arena.h"
 #include "bench/Ratios.h"
+#include "bench/SoftwareDrawing.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -186,6 +187,48 @@ void RawBox2dFrame(benchmark::State& state) {
     state.counters["enemies"] = n;
 }
 
+// The game's crowd drawn as well, through the main camera at 1280 x 720 on the software renderer.
+struct DrawnArena {
+    bench::SoftwareDrawing drawing;
+    bench::Arena arena;
+    explicit DrawnArena(int n) {
+        drawing.install(arena.h.world);
+        arena.h.world.templates().instantiate("Prefabs/Main Camera", engine::Vec3{0, 0, -10});
+        fillArena(arena, n);
+    }
+};
+
+void GameFrameDrawn(benchmark::State& state) {
+    DrawnArena d(static_cast<int>(state.range(0)));
+    engine::LogCapture errors;
+    d.arena.h.step(WarmUp);
+    for (auto _ : state) d.arena.h.step();
+    if (!errors.errors().empty()) state.SkipWithError(errors.errors().front().c_str());
+    state.counters["sprites"] = d.drawing.renderer().lastFrameStats().sprites;
+}
+
+// The SDL calls of each frame the game's crowd draws in a run like the one above, written down
+// as it plays and then played back bare, frame by frame.
+void BareSdlDrawCrowd(benchmark::State& state) {
+    DrawnArena d(static_cast<int>(state.range(0)));
+    engine::LogCapture errors;
+    d.arena.h.step(WarmUp);
+    std::vector<std::vector<bench::DrawCall>> frames;
+    std::vector<bench::ScaleUp> scalings;
+    for (int i = 0; i < Frames; ++i) {
+        bench::DrawRecording r;
+        d.arena.h.step();
+        frames.push_back(std::move(r.calls));
+        scalings.push_back(d.drawing.scaling());
+    }
+    if (!errors.errors().empty()) state.SkipWithError(errors.errors().front().c_str());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        d.drawing.replay(frames[i % frames.size()], scalings[i % frames.size()]);
+        ++i;
+    }
+}
+
 BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -193,7 +236,18 @@ const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:2
                                "RawBox2dFrame/200/iterations:240/real_time", 1.5);
 const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
                                 "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
-const bench::AddRatio growth("frame_1000_vs_200", "GameFrame/1000/iterations:240/real_time",
-                             "GameFrame/200/iterations:240/real_time", 5.5);
+BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BareSdlDrawCrowd)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+const bench::AddRatio drawnFrame("drawn_frame_vs_box2d_and_bare_sdl_1000", [](const bench::Seconds& s) {
+    return s("GameFrameDrawn/1000/iterations:240/real_time") /
+           (s("RawBox2dFrame/1000/iterations:240/real_time") + s("BareSdlDrawCrowd/1000/iterations:240/real_time"));
+}, 1.5);
+
+// How much dearer a frame gets from 200 to 1000 enemies, over how much dearer the bare world gets.
+const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench::Seconds& s) {
+    return (s("GameFrame/1000/iterations:240/real_time") / s("GameFrame/200/iterations:240/real_time")) /
+           (s("RawBox2dFrame/1000/iterations:240/real_time") / s("RawBox2dFrame/200/iterations:240/real_time"));
+}, 1.05);
 
 }  // namespace

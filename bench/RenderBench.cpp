@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/Ratios.h"
+#include "bench/SoftwareDrawing.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
@@ -14,8 +15,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/render/MotionInterpolation.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SoftwareTarget.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -23,11 +22,7 @@ namespace {
 void fullRoomFrame(benchmark::State& state) {
     engine::registerEngineComponents();
     game::registerGameComponents();
-    engine::SoftwareTarget target(1280, 720);
-    if (!target.ok()) {
-        state.SkipWithError(target.error().c_str());
-        return;
-    }
+    bench::SoftwareDrawing drawing;
     engine::World world;
     auto display = std::make_shared<engine::Display>();
     display->headless = true;
@@ -36,13 +31,11 @@ void fullRoomFrame(benchmark::State& state) {
     world.setService<engine::Input>(std::make_shared<engine::Input>());
     engine::PhysicsWorld::install(world);
     engine::MotionInterpolation::install(world);
-    // A service, so that the user interface finds it and draws its menus over the room.
-    auto rendererService = std::make_shared<engine::Renderer>(target.renderer(), world.templates().contentRoot());
-    engine::Renderer& renderer = *rendererService;
     const bool draw = state.range(1) != 0;
-    if (draw) {
-        world.setService<engine::Renderer>(rendererService);
-        world.addSystem(&renderer);
+    if (draw) drawing.install(world);
+    if (draw && !drawing.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
     }
     engine::addTiledSceneLoader(world);
     world.scenes().loadNow("Room 1");
@@ -58,10 +51,10 @@ void fullRoomFrame(benchmark::State& state) {
     if (draw && state.range(0) == 5 && state.iterations() > 0)
         bench::reportRatio("draw_frame_vs_240fps", took.count() / static_cast<double>(state.iterations()) * 240.0, 1.0);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["sprites"] = renderer.lastFrameStats().sprites;
-    state.counters["tiles"] = renderer.lastFrameStats().tiles;
-    state.counters["particles"] = renderer.lastFrameStats().particles;
-    world.removeSystem(&renderer);
+    if (!draw) return;
+    state.counters["sprites"] = drawing.renderer().lastFrameStats().sprites;
+    state.counters["tiles"] = drawing.renderer().lastFrameStats().tiles;
+    state.counters["particles"] = drawing.renderer().lastFrameStats().particles;
 }
 
 }  // namespace

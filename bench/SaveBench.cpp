@@ -1,5 +1,8 @@
 // Saving and loading a game that remembers 50 rooms of 100 objects each, against the JSON library
-// alone: writing the same tree plus the same crash-safe file write, and parsing the same text.
+// alone: building the same tree (a copy of it, node for node) and dumping it, plus the same
+// crash-safe file write; and parsing the same text. Saving is compared in CPU time, since the
+// fsync that both sides wait for varies far more on a shared machine than the work; the fsync
+// alone is timed apart.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -49,6 +52,7 @@ game::roomSaveData roomNumber(int n) {
 }
 
 struct SavedGame {
+    engine::LogCapture quiet;  // "saving", once a save
     bench::Arena arena;
     std::filesystem::path dir;
     game::SaveFileContent content;
@@ -72,7 +76,6 @@ struct SavedGame {
 
 void SaveGame(benchmark::State& state) {
     SavedGame g;
-    engine::LogCapture quiet;  // "saving", once a save
     for (auto _ : state) game::GameData::saveGame(g.arena.h.world, *g.arena.player);
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(game::saveFilePath(g.dir)));
 }
@@ -82,7 +85,19 @@ void WriteJsonTree(benchmark::State& state) {
     game::GameData::saveGame(g.arena.h.world, *g.arena.player);
     const auto tree = engine::json::parse(engine::readNrbfString(engine::readFileBounded(game::saveFilePath(g.dir), game::MaxSaveFileBytes)));
     const auto path = g.dir / "tree.json";
-    for (auto _ : state) engine::writeFileAtomically(path, tree.dump(4));
+    for (auto _ : state) {
+        const engine::json built = tree;
+        engine::writeFileAtomically(path, built.dump(4));
+    }
+}
+
+// What the crash-safe write of a save's bytes costs by itself: writing, syncing, renaming.
+void WriteAndSync(benchmark::State& state) {
+    SavedGame g;
+    game::GameData::saveGame(g.arena.h.world, *g.arena.player);
+    const auto bytes = engine::readFileBounded(game::saveFilePath(g.dir), game::MaxSaveFileBytes);
+    const auto path = g.dir / "bytes.json";
+    for (auto _ : state) engine::writeFileAtomically(path, bytes);
 }
 
 void LoadGame(benchmark::State& state) {
@@ -110,10 +125,13 @@ void ParseJsonText(benchmark::State& state) {
 
 BENCHMARK(SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteJsonTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ParseJsonText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const bench::AddRatio save("save_vs_json_write", "SaveGame/real_time", "WriteJsonTree/real_time", 1.3);
+const bench::AddRatio save("save_vs_json_write_cpu", "cpu:SaveGame/real_time", "cpu:WriteJsonTree/real_time", 1.3);
+// In real time, fsync and all: for the record.
+const bench::AddRatio saveWall("save_vs_json_write_wall", "SaveGame/real_time", "WriteJsonTree/real_time", 0);
 const bench::AddRatio load("load_vs_json_parse", "LoadGame/real_time", "ParseJsonText/real_time", 1.3);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -33,6 +34,7 @@ Audio& Audio::of(World& world) {
 
 Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.templates().contentRoot()) {
     if (device_) {
+        world.addSystem(this);
         Mix_AllocateChannels(channelCount);
         channelOwner_.assign(channelCount, 0);
         Mix_MasterVolume(mixVolume(master_));
@@ -49,9 +51,11 @@ Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.te
 }
 
 Audio::~Audio() {
+    if (device_) world_.removeSystem(this);
     if (device_ && mixerOpen()) Mix_HaltChannel(-1);
     for (auto& [path, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
+        if (c && !decoders_.contains(path)) Mix_FreeChunk(c);
+    decoders_.clear();  // each stops at its next piece
 }
 
 void Audio::setMasterVolume(float volume) {
@@ -68,6 +72,12 @@ int Audio::recentPlaysOf(std::string_view clip) const {
 Mix_Chunk* Audio::chunk(const AudioClip& clip) {
     auto it = chunks_.find(clip.path);
     if (it != chunks_.end()) return it->second;
+    if (auto d = decoders_.find(clip.path); d != decoders_.end()) {
+        if (!d->second->done()) return nullptr;
+        // A broken file is reported once, here, and then stays silent.
+        if (!d->second->chunk()) logError("audio: cannot load '" + clip.path + "': " + d->second->error());
+        return chunks_[clip.path] = d->second->chunk();
+    }
     Mix_Chunk* c = Mix_LoadWAV((root_ / clip.path).string().c_str());
     if (!c) logError("audio: cannot load '" + clip.path + "': " + Mix_GetError());
     chunks_[clip.path] = c;  // a broken file is reported once, then stays silent
@@ -78,7 +88,9 @@ float Audio::clipLength(const AudioClip& clip) {
     if (clip.empty()) return 0;
     if (auto it = lengths_.find(clip.path); it != lengths_.end()) return it->second;
     float seconds = 0;
-    if (device_) {
+    // A clip still decoding is measured from its file, as without a device.
+    const bool decoding = decoders_.contains(clip.path) && !decoders_.at(clip.path)->done();
+    if (device_ && !decoding) {
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
@@ -87,6 +99,7 @@ float Audio::clipLength(const AudioClip& clip) {
                       static_cast<float>(frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
     } else {
         // Without a device the length still matters: a source reports playing for that long.
+        // (A file that is not WAV has no length here.)
         SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
@@ -108,6 +121,22 @@ void Audio::remember(Play record) {
     ++playCount_;
 }
 
+void Audio::decodeInBackground(const AudioClip& clip) {
+    if (chunks_.contains(clip.path) || decoders_.contains(clip.path)) return;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    decoders_[clip.path] = std::make_unique<ClipDecoder>(root_ / clip.path, frequency, format, channels);
+}
+
+int Audio::start(Mix_Chunk* c, bool loop, float volume, long long id) {
+    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return -1;  // every channel busy
+    Mix_Volume(channel, mixVolume(volume));
+    channelOwner_[static_cast<std::size_t>(channel)] = id;
+    return channel;
+}
+
 Audio::Voice Audio::play(const AudioClip& clip, float volume, bool loop, const Play& record) {
     Voice v;
     if (clip.empty()) return v;
@@ -117,31 +146,56 @@ Audio::Voice Audio::play(const AudioClip& clip, float volume, bool loop, const P
     remember(std::move(r));
     v.id = nextId_++;
     v.loop = loop;
-    v.endsAt = world_.time.time + clipLength(clip);
+    // A loop never ends on its own, so its length is not needed (and would mean decoding it now).
+    v.endsAt = loop ? 0 : world_.time.time + clipLength(clip);
     if (!device_) return v;
-    Mix_Chunk* c = chunk(clip);
-    if (!c) return v;
-    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return v;  // every channel busy
-    Mix_Volume(channel, mixVolume(volume));
-    channelOwner_[static_cast<std::size_t>(channel)] = v.id;
-    v.channel = channel;
+    if (loop && !chunks_.contains(clip.path)) {
+        decodeInBackground(clip);
+        if (Mix_Chunk* c = chunk(clip)) v.channel = start(c, true, volume, v.id);
+        else if (!decoders_.at(clip.path)->done()) waiting_.push_back({v.id, clip.path, volume});
+        return v;
+    }
+    if (Mix_Chunk* c = chunk(clip)) v.channel = start(c, loop, volume, v.id);
     return v;
+}
+
+void Audio::beginFrame(World&) {
+    for (auto w = waiting_.begin(); w != waiting_.end();) {
+        if (!decoders_.at(w->clip)->done()) {
+            ++w;
+            continue;
+        }
+        if (Mix_Chunk* c = chunk({w->clip})) lateChannels_[w->id] = start(c, true, w->volume, w->id);
+        w = waiting_.erase(w);
+    }
+}
+
+int Audio::channelOf(const Voice& v) const {
+    if (v.channel >= 0) return v.channel;
+    auto it = lateChannels_.find(v.id);
+    return it == lateChannels_.end() ? -1 : it->second;
 }
 
 bool Audio::playing(const Voice& v) const {
     if (v.id == 0) return false;
     if (!device_) return v.loop || world_.time.time < v.endsAt;
-    return v.channel >= 0 && channelOwner_[static_cast<std::size_t>(v.channel)] == v.id && Mix_Playing(v.channel);
+    for (const auto& w : waiting_)
+        if (w.id == v.id) return true;
+    const int channel = channelOf(v);
+    return channel >= 0 && channelOwner_[static_cast<std::size_t>(channel)] == v.id && Mix_Playing(channel);
 }
 
 void Audio::stop(Voice& v) {
-    if (device_ && playing(v)) Mix_HaltChannel(v.channel);
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.id == v.id; });
+    if (device_ && playing(v)) Mix_HaltChannel(channelOf(v));
+    lateChannels_.erase(v.id);
     v = {};
 }
 
 void Audio::setVolume(const Voice& v, float volume) {
-    if (device_ && playing(v)) Mix_Volume(v.channel, mixVolume(volume));
+    for (auto& w : waiting_)
+        if (w.id == v.id) w.volume = volume;
+    if (device_ && playing(v) && channelOf(v) >= 0) Mix_Volume(channelOf(v), mixVolume(volume));
 }
 
 }  // namespace engine

@@ -6,25 +6,31 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "engine/core/System.h"
 
 struct Mix_Chunk;
 
 namespace engine {
 
 class World;
+class ClipDecoder;
 
 // The mixer behind every sound source: clips, channels, the master volume, and a short record of
 // what was played (tests read it; a silent run keeps it the same way). Without an audio device
-// everything works and nothing is heard; it says so once.
-class Audio {
+// everything works and nothing is heard; it says so once. A looping clip (music) is decoded in the
+// background the first time it plays and starts sounding once it is ready, a frame or two later;
+// until then it counts as playing.
+class Audio : public System {
 public:
     // The World's audio service, installed on first use.
     static Audio& of(World& world);
 
     explicit Audio(World& world);
-    ~Audio();
+    ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
@@ -66,8 +72,14 @@ public:
     void stop(Voice& voice);
     void setVolume(const Voice& voice, float volume);
 
+    // Starts the loops whose clips have finished decoding.
+    void beginFrame(World&) override;
+
 private:
     Mix_Chunk* chunk(const AudioClip& clip);
+    void decodeInBackground(const AudioClip& clip);
+    int start(Mix_Chunk* chunk, bool loop, float volume, long long id);
+    int channelOf(const Voice& voice) const;
     void remember(Play record);
 
     World& world_;
@@ -76,6 +88,14 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, float> lengths_;
+    std::map<std::string, std::unique_ptr<ClipDecoder>> decoders_;  // by clip path; each owns its chunk
+    struct Waiting {
+        long long id;
+        std::string clip;
+        float volume;
+    };
+    std::vector<Waiting> waiting_;         // loops asked for before their clip was decoded
+    std::map<long long, int> lateChannels_;  // the channels those got, by voice id
     std::vector<long long> channelOwner_;
     long long nextId_ = 1;
     std::deque<Play> recent_;

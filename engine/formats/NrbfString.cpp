@@ -27,24 +27,34 @@ void expect(std::string_view bytes, std::size_t at, const unsigned char* want, s
 
 }  // namespace
 
-std::string writeNrbfString(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+NrbfFrame nrbfStringFrame(std::size_t textBytes) {
+    if (textBytes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw DataError("save stream: text too long for one string record");
-    std::string out(Header.begin(), Header.end());
-    out.append(StringRecord.begin(), StringRecord.end());
-    auto n = static_cast<std::uint32_t>(text.size());
+    NrbfFrame f;
+    f.before.assign(Header.begin(), Header.end());
+    f.before.append(StringRecord.begin(), StringRecord.end());
+    auto n = static_cast<std::uint32_t>(textBytes);
     do {
         unsigned char b = n & 0x7F;
         n >>= 7;
         if (n) b |= 0x80;
-        out.push_back(static_cast<char>(b));
+        f.before.push_back(static_cast<char>(b));
     } while (n);
+    f.after.push_back(static_cast<char>(MessageEnd));
+    return f;
+}
+
+std::string writeNrbfString(std::string_view text) {
+    NrbfFrame f = nrbfStringFrame(text.size());
+    std::string out = std::move(f.before);
     out.append(text);
-    out.push_back(static_cast<char>(MessageEnd));
+    out.append(f.after);
     return out;
 }
 
-std::string readNrbfString(std::string_view bytes) {
+std::string readNrbfString(std::string_view bytes) { return std::string(nrbfStringText(bytes)); }
+
+std::string_view nrbfStringText(std::string_view bytes) {
     std::size_t at = 0;
     expect(bytes, at, Header.data(), Header.size(), "serialization header");
     at += Header.size();
@@ -69,7 +79,7 @@ std::string readNrbfString(std::string_view bytes) {
     std::size_t left = bytes.size() - at;
     if (n >= left)  // the text and the message end must both be present
         fail(at, "string length " + std::to_string(n) + " exceeds the " + std::to_string(left) + " bytes left");
-    std::string text(bytes.substr(at, static_cast<std::size_t>(n)));
+    std::string_view text = bytes.substr(at, static_cast<std::size_t>(n));
     at += static_cast<std::size_t>(n);
     if (static_cast<unsigned char>(bytes[at]) != MessageEnd) fail(at, "expected the message end record");
     if (at + 1 != bytes.size()) fail(at + 1, "bytes after the message end");

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Errors.h"
@@ -37,7 +39,9 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p) {
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) { writeFileAtomically(path, {bytes}); }
+
+void writeFileAtomically(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces) {
     auto dir = path.parent_path();
     if (dir.empty()) dir = ".";
     // One fixed name: a save killed half-way leaves at most this one stray file, which the next
@@ -47,7 +51,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
     if (f.fd < 0) failed("cannot create", temp, errno);
     try {
-        writeAll(f.fd, bytes, temp);
+        for (std::string_view bytes : pieces) writeAll(f.fd, bytes, temp);
         if (::fsync(f.fd) != 0) failed("cannot sync", temp, errno);
         if (::close(f.release()) != 0) failed("cannot close", temp, errno);
         if (::rename(temp.c_str(), path.c_str()) != 0) failed("cannot replace", path, errno);
@@ -62,19 +66,27 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes) {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) failed("cannot open", path, errno);
-    std::string out;
-    char buf[65536];
+    // Read straight into a string sized from what the file says it holds; a file that grows while
+    // it is read still meets the bound.
+    auto tooLarge = [&] { return DataError(path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"); };
+    struct stat st {};
+    const std::size_t expected = ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    if (expected > maxBytes) throw tooLarge();
+    std::string out(expected + 1, '\0');  // one byte more, so that the end shows without a second read buffer
+    std::size_t filled = 0;
     for (;;) {
-        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (filled > maxBytes) throw tooLarge();
+        if (filled == out.size()) out.resize(std::min(maxBytes + 1, out.size() * 2 + 65536));
+        ssize_t n = ::read(f.fd, out.data() + filled, out.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed("cannot read", path, errno);
         }
-        if (n == 0) return out;
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
-            throw DataError(path.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
-        out.append(buf, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
     }
+    out.resize(filled);
+    return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace engine {
 // it, and the directory synced. Throws std::system_error naming the file; the old file is untouched
 // then.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same for a file made of several pieces, written one after the other.
+void writeFileAtomically(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces);
 
 // The whole file, refusing (DataError) one larger than `maxBytes` before reading it.
 std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes);

@@ -208,6 +208,7 @@ int Runner::run(const std::string& firstScene) {
     }
 
     auto renderer = std::make_shared<Renderer>(pf.renderer, world.templates().contentRoot());
+    if (pf.offscreen) renderer->setSoftwareOutput(pf.offscreen->surface());
     world.setService<Renderer>(renderer);
     world.addSystem(renderer.get());
     addTiledSceneLoader(world);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -131,8 +132,22 @@ const SheetInfo* Renderer::sheet(std::string_view name) {
 }
 
 SDL_Texture* Renderer::sheetTexture(std::string_view name) {
-    auto* info = sheet(name);
-    return info ? texture(info->file) : nullptr;
+    SheetImage* image = sheetImage(name);
+    return image ? textureOf(*image) : nullptr;
+}
+
+Renderer::SheetImage* Renderer::sheetImage(std::string_view name) {
+    auto it = sheetImages_.find(name);
+    if (it == sheetImages_.end()) it = sheetImages_.emplace(std::string(name), SheetImage{sheet(name)}).first;
+    return it->second.info ? &it->second : nullptr;
+}
+
+SDL_Texture* Renderer::textureOf(SheetImage& image) {
+    if (!image.loaded) {
+        image.texture = texture(image.info->file);
+        image.loaded = true;
+    }
+    return image.texture;
 }
 
 int Renderer::addOverlay(Overlay overlay, int order) {
@@ -205,6 +220,8 @@ void Renderer::draw(World& world) {
         Vec2 frac = cameraPx_ - snapped;
         originPx_ = {snapped.x - static_cast<float>(viewW_ / 2) - 1, snapped.y - static_cast<float>(viewH_ / 2) - 1};
         if (target_) {
+            const SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                                static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
             SDL_SetRenderTarget(sdl_, target_);
             Color bg = camera->backgroundColor;
             SDL_SetRenderDrawColor(sdl_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
@@ -214,14 +231,14 @@ void Renderer::draw(World& world) {
                 if (!vignette_) vignette_ = makeVignetteTexture();
                 if (vignette_) SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
             }
-            SDL_SetRenderTarget(sdl_, nullptr);
-            SDL_Rect clip{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), static_cast<int>(viewport_.w),
-                          static_cast<int>(viewport_.h)};
-            SDL_RenderSetClipRect(sdl_, &clip);
             SDL_FRect dst{viewport_.x - (frac.x + 1) * scale_, viewport_.y - (frac.y + 1) * scale_,
                           static_cast<float>(tw) * scale_, static_cast<float>(th) * scale_};
-            SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
-            SDL_RenderSetClipRect(sdl_, nullptr);
+            if (!scaleViewIntoOutput(dst.x, dst.y)) {
+                SDL_SetRenderTarget(sdl_, nullptr);
+                SDL_RenderSetClipRect(sdl_, &clip);
+                SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
+                SDL_RenderSetClipRect(sdl_, nullptr);
+            }
         }
     } else {
         viewport_ = {0, 0, static_cast<float>(outW_), static_cast<float>(outH_)};
@@ -231,12 +248,64 @@ void Renderer::draw(World& world) {
     for (auto& o : std::vector<OverlayEntry>(overlays_)) world.guarded(nullptr, "draw overlay", [&] { o.fn(world, *this); });
 }
 
+// A view that reaches past the output's edges, as it always does by its margin pixel, is scaled
+// by SDL's software renderer into a temporary picture of the whole scaled size, each pixel worked
+// out alone, and then copied where it shows. This makes the same pixels in place: each row of the
+// view is widened once and copied down. Called with the view as the render target.
+bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
+    const int k = static_cast<int>(scale_);
+    if (!output_ || output_->format->BytesPerPixel != 4 || k < 1 || static_cast<float>(k) != scale_) return false;
+    const int x0 = static_cast<int>(dstX), y0 = static_cast<int>(dstY);  // SDL truncates, as here
+    const int w = targetW_ * k, h = targetH_ * k;
+    if (x0 >= 0 && y0 >= 0 && x0 + w <= output_->w && y0 + h <= output_->h) return false;
+    viewPixels_.resize(static_cast<std::size_t>(targetW_) * static_cast<std::size_t>(targetH_));
+    if (SDL_RenderReadPixels(sdl_, nullptr, output_->format->format, viewPixels_.data(), targetW_ * 4) != 0)
+        return false;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderFlush(sdl_);  // what was asked of the output before lands first
+
+    const int left = std::max({static_cast<int>(viewport_.x), 0, x0});
+    const int top = std::max({static_cast<int>(viewport_.y), 0, y0});
+    const int right = std::min({static_cast<int>(viewport_.x) + static_cast<int>(viewport_.w), output_->w, x0 + w});
+    const int bottom = std::min({static_cast<int>(viewport_.y) + static_cast<int>(viewport_.h), output_->h, y0 + h});
+    if (left >= right || top >= bottom) return true;
+    if (SDL_MUSTLOCK(output_) && SDL_LockSurface(output_) != 0) return true;
+    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+    int widened = -1;
+    std::uint32_t* first = nullptr;
+    for (int y = top; y < bottom; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(output_->pixels) + y * output_->pitch) + left;
+        const int sourceRow = (y - y0) / k;
+        if (sourceRow == widened) {
+            std::memcpy(out, first, rowBytes);
+            continue;
+        }
+        const std::uint32_t* in = viewPixels_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(targetW_);
+        // Each view pixel k times; the first may be cut by the left edge.
+        const std::uint32_t* source = in + (left - x0) / k;
+        std::uint32_t* to = out;
+        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
+            const int n = std::min(run, right - x);
+            std::fill_n(to, n, *source++);
+            to += n;
+        }
+        widened = sourceRow;
+        first = out;
+    }
+    if (SDL_MUSTLOCK(output_)) SDL_UnlockSurface(output_);
+    return true;
+}
+
 void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) {
     std::vector<Item> items;
     int seq = 0;
     for (auto* sr : world.findAll<SpriteRenderer>()) {
         if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        Vec2 at = MotionInterpolation::drawnPosition(world, sr->object()).xy();
+        const Vec2 at = MotionInterpolation::drawnPosition(world, sr->object()).xy();
+        if (farOffView(*sr, at)) {
+            ++seq;
+            continue;
+        }
         items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr});
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
@@ -288,11 +357,24 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
     }
 }
 
+// A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
+// pivot, and a drop shadow reaches under it by at most about half its width more.
+bool Renderer::farOffView(const SpriteRenderer& sr, Vec2 position) {
+    SheetImage* image = sheetImage(sr.sprite.sheet);
+    if (!image) return false;  // left to the drawing, which reports it
+    const Vec3 scale = sr.object().lossyScale();
+    const float reach = 2 * std::max(static_cast<float>(image->info->cellWidth) * std::fabs(scale.x),
+                                     static_cast<float>(image->info->cellHeight) * std::fabs(scale.y)) + 8;
+    const Vec2 at = toTarget(position);
+    return at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(targetW_) ||
+           at.y - reach > static_cast<float>(targetH_);
+}
+
 void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
-    const SheetInfo* info = sheet(sr.sprite.sheet);
-    if (!info || sr.sprite.frame >= info->frameCount()) return;
-    SDL_Texture* tex = texture(info->file);
-    if (!tex) return;
+    SheetImage* image = sheetImage(sr.sprite.sheet);
+    if (!image) return;
+    const SheetInfo* info = image->info;
+    if (sr.sprite.frame >= info->frameCount()) return;
     const SceneObject& o = sr.object();
     Vec3 scale = o.lossyScale();
     float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
@@ -302,6 +384,8 @@ void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
     SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
     SDL_FRect dst{std::round(at.x - pivot.x), std::round(at.y - pivot.y), w, h};
     if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
+    SDL_Texture* tex = textureOf(*image);
+    if (!tex) return;
     PixelRect c = info->cell(sr.sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     tint(tex, sr.color);
@@ -310,8 +394,9 @@ void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
 }
 
 void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {
-    const SheetInfo* info = sheet(sr.sprite.sheet);
-    if (!info || sr.color.a < 0.2f) return;
+    SheetImage* image = sr.color.a < 0.2f ? nullptr : sheetImage(sr.sprite.sheet);
+    if (!image) return;
+    const SheetInfo* info = image->info;
     if (!shadow_) shadow_ = makeShadowTexture();
     if (!shadow_) return;
     const SceneObject& o = sr.object();
@@ -340,21 +425,29 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     int r0 = std::max(0, static_cast<int>(std::floor(-base.y / static_cast<float>(th))) - 1);
     int r1 = std::min(layer.height - 1, static_cast<int>(std::floor((static_cast<float>(targetH_) - base.y) / static_cast<float>(th))) + 2);
     const Uint8 alpha = byte(layer.opacity);
+    // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.
+    const TiledTileset* lastSet = nullptr;
+    SDL_Texture* tex = nullptr;
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const TileCell& cell = layer.cell(c, r);
             if (cell.empty()) continue;
             auto ref = m.resolve(cell.gid);
             if (!ref) continue;
-            SDL_Texture* tex = texture(ref->tileset->image);
+            if (ref->tileset != lastSet) {
+                lastSet = ref->tileset;
+                tex = texture(lastSet->image);
+                if (tex) {
+                    SDL_SetTextureColorMod(tex, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(tex, alpha);
+                }
+            }
             if (!tex) continue;
             TileRect s = ref->tileset->sourceRect(ref->localId);
             SDL_Rect src{s.x, s.y, s.w, s.h};
             // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
             SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
                           static_cast<float>(s.w), static_cast<float>(s.h)};
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, alpha);
             if (cell.flipH || cell.flipV || cell.flipD) {
                 TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
                 copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
@@ -367,8 +460,9 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
 }
 
 void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
-    const SheetInfo* info = ps.sprite.empty() ? nullptr : sheet(ps.sprite.sheet);
-    SDL_Texture* tex = info ? texture(info->file) : nullptr;
+    SheetImage* image = ps.sprite.empty() ? nullptr : sheetImage(ps.sprite.sheet);
+    const SheetInfo* info = image ? image->info : nullptr;
+    SDL_Texture* tex = image ? textureOf(*image) : nullptr;
     if (glow && !glow_) glow_ = makeGlowTexture();
     for (auto& p : ps.particles()) {
         Color c = ps.colorOf(p);
@@ -401,11 +495,11 @@ void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
 }
 
 void Renderer::drawSprite(const Sprite& sprite, ScreenRect dst, Color color, bool flipX, bool flipY, float degreesClockwise) {
-    const SheetInfo* info = sprite.empty() ? nullptr : sheet(sprite.sheet);
-    if (!info || sprite.frame >= info->frameCount()) return;
-    SDL_Texture* tex = texture(info->file);
+    SheetImage* image = sprite.empty() ? nullptr : sheetImage(sprite.sheet);
+    if (!image || sprite.frame >= image->info->frameCount()) return;
+    SDL_Texture* tex = textureOf(*image);
     if (!tex) return;
-    PixelRect c = info->cell(sprite.frame);
+    PixelRect c = image->info->cell(sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
     tint(tex, color);

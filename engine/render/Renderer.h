@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -42,6 +45,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(World& world) override;
+
+    // The surface a software renderer draws into, when known (headless runs, benchmarks): the game
+    // view is then scaled up straight into it, far cheaper than SDL's general scaled copy.
+    void setSoftwareOutput(SDL_Surface* surface) { output_ = surface; }
 
     SDL_Renderer* sdl() const { return sdl_; }
     int outputWidth() const { return outW_; }
@@ -78,8 +85,18 @@ public:
 
 private:
     struct Item;
+    // A sheet's description and image together, so that a sprite costs one lookup.
+    struct SheetImage {
+        const SheetInfo* info = nullptr;
+        SDL_Texture* texture = nullptr;  // loaded on first use, once the sprite is known to be in view
+        bool loaded = false;
+    };
+    SheetImage* sheetImage(std::string_view sheet);
+    SDL_Texture* textureOf(SheetImage& image);
+    bool scaleViewIntoOutput(float dstX, float dstY);
     void layout(int viewW, int viewH);
     void drawWorld(World& world, const Camera& camera, const QualitySettings& q);
+    bool farOffView(const SpriteRenderer& sr, Vec2 position);
     // `worldAt`: where the sprite's object is drawn this frame (between physics steps).
     void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
     void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
@@ -93,6 +110,13 @@ private:
     SDL_Renderer* sdl_;
     std::filesystem::path root_;
     std::map<std::string, SDL_Texture*> textures_;
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, SheetImage, StringHash, std::equal_to<>> sheetImages_;
+    SDL_Surface* output_ = nullptr;
+    std::vector<std::uint32_t> viewPixels_;  // the game view read back for scaling
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     SDL_Texture* shadow_ = nullptr;

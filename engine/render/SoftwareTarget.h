@@ -18,6 +18,7 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
 
 private:
     SDL_Surface* surface_ = nullptr;

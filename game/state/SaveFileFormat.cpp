@@ -1,11 +1,12 @@
 #include "game/state/SaveFileFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <set>
 #include <type_traits>
 
@@ -23,11 +24,17 @@ namespace {
 // the same bits: writing what was read gives the same bytes.
 using WriteJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                        std::uint64_t, float>;
-// Reading needs no member order, and a tree map keeps a forged object with many members fast.
-using ReadJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+// Objects as the library's own ordered lists of members: a record's members are found in file order
+// by walking on from the last one found. A member list is searched whole on insert, so the number of
+// members an object may have is bounded while parsing, which keeps a forged object from taking
+// quadratic time.
+using ReadJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                      std::uint64_t, float>;
 
 // The records nest at most seven levels; anything deeper is not a save and is refused while parsing.
 constexpr int MaxDepth = 16;
+// The largest record has 35 members.
+constexpr int MaxMembers = 64;
 
 template <class R, class T>
 concept Is = std::same_as<std::remove_const_t<R>, T>;
@@ -192,7 +199,7 @@ public:
     template <class T>
     void record(const ReadJson& j, T& r) {
         if (!j.is_object()) fail("expected an object", j);
-        Members<T> m{*this, j};
+        Members<T> m{*this, j.get_ref<const ReadJson::object_t&>()};
         visitFields(r, m);
     }
 
@@ -232,18 +239,31 @@ private:
     template <class T>
     struct Members {
         Reader& reader;
-        const ReadJson& object;
+        const ReadJson::object_t& object;
+        std::size_t next = 0;  // the saver writes members in visiting order: the next one is usually here
+
+        const ReadJson* find(std::string_view name) {
+            for (std::size_t i = 0, n = object.size(); i < n; ++i) {
+                const std::size_t at = (next + i) % n;
+                const auto& [key, value] = *(object.begin() + static_cast<std::ptrdiff_t>(at));
+                if (key == name) {
+                    next = at + 1;
+                    return &value;
+                }
+            }
+            return nullptr;
+        }
         template <class F>
         void operator()(const char* name, F& field) {
-            auto it = object.find(name);
-            if (it == object.end()) return;  // absent: the default stands
+            const ReadJson* found = find(name);
+            if (!found) return;  // absent: the default stands
             Enter in(reader, {name, 0});
             if constexpr (std::is_same_v<F, std::shared_ptr<Checkpoint>>) {
                 if constexpr (std::is_same_v<T, playerSaveData>)
                     if (reader.inCheckpoint_) return;  // a psa's checkpoint is never used
-                reader.checkpoint(*it, field);
+                reader.checkpoint(*found, field);
             } else {
-                reader.read(*it, field);
+                reader.read(*found, field);
             }
         }
     };
@@ -280,7 +300,11 @@ private:
         if (j.is_null()) { v = {}; return; }
         if (!j.is_string()) fail("expected a template path or null", j);
         const auto& path = j.get_ref<const std::string&>();
-        if (!content_.hasTemplate || !content_.hasTemplate(path)) fail("no such template", j);
+        // A save names the same few templates thousands of times: each is looked up once.
+        if (std::find(knownTemplates_.begin(), knownTemplates_.end(), path) == knownTemplates_.end()) {
+            if (!content_.hasTemplate || !content_.hasTemplate(path)) fail("no such template", j);
+            knownTemplates_.push_back(path);
+        }
         v.path = path;
     }
     template <class T>
@@ -328,6 +352,7 @@ private:
 
     const SaveFileContent& content_;
     std::vector<Step> path_;
+    std::vector<std::string> knownTemplates_;
     bool inCheckpoint_ = false;
 };
 
@@ -338,21 +363,31 @@ void checkRoomName(const std::optional<std::string>& name, const std::string& at
     if (!content.hasScene || !content.hasScene(*name)) Reader::fail(at, "no such room", shown);
 }
 
-// Builds the tree as the library's parser does, refusing nesting past MaxDepth as it goes: a value
-// inside more than MaxDepth open lists or objects stops the parse.
+// Builds the tree as the library's parser does, refusing nesting past MaxDepth as it goes: a list or
+// an object opened inside MaxDepth open ones stops the parse, and so does an object with more than
+// MaxMembers members.
 class DepthLimitedTree {
 public:
     explicit DepthLimitedTree(ReadJson& root) : dom_(root) {}
 
-    bool null() { return deeper() && dom_.null(); }
-    bool boolean(bool v) { return deeper() && dom_.boolean(v); }
-    bool number_integer(ReadJson::number_integer_t v) { return deeper() && dom_.number_integer(v); }
-    bool number_unsigned(ReadJson::number_unsigned_t v) { return deeper() && dom_.number_unsigned(v); }
-    bool number_float(ReadJson::number_float_t v, const std::string& s) { return deeper() && dom_.number_float(v, s); }
-    bool string(std::string& v) { return deeper() && dom_.string(v); }
-    bool binary(ReadJson::binary_t& v) { return deeper() && dom_.binary(v); }
-    bool key(std::string& v) { return deeper() && dom_.key(v); }
-    bool start_object(std::size_t n) { return deeper() && (++depth_, dom_.start_object(n)); }
+    // Only a list or an object can go deeper: values need no check of their own.
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(ReadJson::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(ReadJson::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(ReadJson::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+    bool string(std::string& v) { return dom_.string(v); }
+    bool binary(ReadJson::binary_t& v) { return dom_.binary(v); }
+    bool key(std::string& v) {
+        if (++members_[static_cast<std::size_t>(depth_)] > MaxMembers)
+            throw engine::DataError("save text has an object of more than " + std::to_string(MaxMembers) + " members");
+        return dom_.key(v);
+    }
+    bool start_object(std::size_t n) {
+        if (!deeper()) return false;
+        members_[static_cast<std::size_t>(++depth_)] = 0;
+        return dom_.start_object(n);
+    }
     bool start_array(std::size_t n) { return deeper() && (++depth_, dom_.start_array(n)); }
     bool end_object() { return --depth_, dom_.end_object(); }
     bool end_array() { return --depth_, dom_.end_array(); }
@@ -361,14 +396,15 @@ public:
 
 private:
     bool deeper() const {
-        if (depth_ > MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
+        if (depth_ >= MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
         return true;
     }
     nlohmann::detail::json_sax_dom_parser<ReadJson> dom_;
     int depth_ = 0;
+    std::array<int, MaxDepth + 1> members_{};  // of the open object at each depth
 };
 
-ReadJson parseText(const std::string& text) {
+ReadJson parseText(std::string_view text) {
     ReadJson root;
     DepthLimitedTree tree(root);
     try {
@@ -394,7 +430,7 @@ std::string saveFileJson(const SaveFile& save) {
 std::string encodeSaveFile(const SaveFile& save) { return engine::writeNrbfString(saveFileJson(save)); }
 
 SaveFile decodeSaveFile(std::string_view bytes, const SaveFileContent& content) {
-    const ReadJson root = parseText(engine::readNrbfString(bytes));
+    const ReadJson root = parseText(engine::nrbfStringText(bytes));
     SaveFile save;
     Reader(content).record(root, save);
 
@@ -415,7 +451,10 @@ bool saveFileExists(const std::filesystem::path& dataDir) {
 }
 
 void writeSaveFile(const std::filesystem::path& dataDir, const SaveFile& save) {
-    engine::writeFileAtomically(saveFilePath(dataDir), encodeSaveFile(save));
+    // The stream's few framing bytes go around the text as it lies: a save is megabytes of text.
+    const std::string text = saveFileJson(save);
+    const engine::NrbfFrame frame = engine::nrbfStringFrame(text.size());
+    engine::writeFileAtomically(saveFilePath(dataDir), {frame.before, text, frame.after});
 }
 
 SaveFile readSaveFile(const std::filesystem::path& dataDir, const SaveFileContent& content) {

@@ -140,12 +140,64 @@ TEST(SoundDevice, OnADeviceSourcesPlayOnChannels) {
             s.loop = true;
         });
         a.play();
-        EXPECT_TRUE(a.isPlaying());
+        EXPECT_TRUE(a.isPlaying()) << "counts as playing while its clip decodes";
         audio.setMasterVolume(0.5f);
         EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
         a.stop();
         EXPECT_FALSE(a.isPlaying());
         EXPECT_NEAR(audio.clipLength({"sounds/death.wav"}), 0.8f, 1e-3);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Music is decoded off the frame: it starts sounding once ready, whole, at the volume last asked
+// for; stopped before that, it never starts.
+TEST(SoundDevice, LoopsDecodeInTheBackgroundAndStartWhenReady) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    {
+        Headless h;
+        auto& music = h.world.create("Music").add<AudioSource>([](AudioSource& s) {
+            s.clip = {"music/cave_theme.wav"};
+            s.loop = true;
+            s.volume = 1;
+        });
+        music.play();
+        music.volume = 0.25f;  // a fade begins before the music is heard
+        h.step();
+        bool started = false;
+        for (int i = 0; i < 400 && !started; ++i) {
+            SDL_Delay(5);
+            h.step();
+            started = Mix_Playing(-1) == 1;
+        }
+        ASSERT_TRUE(started) << "the music never started";
+        EXPECT_TRUE(music.isPlaying());
+        int channel = -1;
+        for (int c = 0; c < 32 && channel < 0; ++c)
+            if (Mix_Playing(c)) channel = c;
+        EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+        EXPECT_GT(Mix_GetChunk(channel)->alen, 44100u * 4 * 5) << "the whole piece, more than five seconds of it";
+        music.stop();
+        EXPECT_FALSE(music.isPlaying());
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    {
+        Headless h;
+        auto& music = h.world.create("Music").add<AudioSource>([](AudioSource& s) {
+            s.clip = {"music/cave_theme.wav"};
+            s.loop = true;
+        });
+        music.play();
+        music.stop();
+        EXPECT_FALSE(music.isPlaying()) << "stopped before it was heard";
+        for (int i = 0; i < 100; ++i) {
+            SDL_Delay(2);
+            h.step();
+        }
+        EXPECT_EQ(Mix_Playing(-1), 0) << "a stopped loop does not start once decoded";
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -190,6 +190,51 @@ TEST(Renderer, CameraMovesSmoothlyBetweenArtPixels) {
     EXPECT_EQ(leftEdge(), before - 2);
 }
 
+TEST(Renderer, ScalingIntoTheSoftwareOutputMakesSdlsPixels) {
+    // Tiles, sprites and sub-pixel camera places, drawn once through SDL's scaled copy and once
+    // scaled straight into the surface: every pixel must agree, bars and letterboxes included.
+    struct Case { int w, h; Vec2 camera; };
+    const Case cases[] = {
+        {1280, 720, {0.5f, -0.5f}},  {1280, 720, {3.3f, -2.71f}}, {1280, 720, {-0.01f, 0.99f}},
+        {1366, 768, {2.06f, -1.5f}}, {1920, 1200, {1.77f, -3.1f}}, {720, 1280, {0.4f, -0.2f}},
+        {640, 360, {5.55f, -4.45f}}, {320, 180, {0.3f, -0.3f}},    {160, 90, {0.5f, -0.5f}},
+    };
+    for (auto& c : cases) {
+        auto draw = [&](Scene& s, bool direct) {
+            auto& o = s.world.create("Tilemap");
+            o.add<TileMap>([](TileMap& t) { t.setMap(loadTiledMap(fixtures / "rooms" / "Walls.tmj")); });
+            s.sprite(2, {0.5f, -0.5f});
+            s.sprite(6, {1.7f, -1.2f});
+            s.camera->object().setPosition(c.camera);
+            if (direct) s.renderer->setSoftwareOutput(s.surface);
+            s.draw();
+            SDL_RenderFlush(s.sdl);
+        };
+        Scene viaSdl(c.w, c.h), direct(c.w, c.h);
+        draw(viaSdl, false);
+        draw(direct, true);
+        int differing = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) differing += !(viaSdl.at(x, y) == direct.at(x, y));
+        EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " camera " << c.camera.x << ", " << c.camera.y;
+    }
+}
+
+TEST(Renderer, SpritesFarOffTheViewAreLeftOutWithTheirShadows) {
+    // The view is 20 x 11.25 units around the camera; grid.png cells are 8 art pixels (half a unit).
+    Scene s(1280, 720);
+    s.quality(3);  // drop shadows
+    auto shadowed = [](SpriteRenderer& r) { r.castShadow = true; };
+    s.sprite(1, {0, 0}, shadowed);
+    s.sprite(2, {-10.1f, 0}, shadowed);  // its pivot just past the left edge: half of it shows
+    s.sprite(3, {40, 0}, shadowed);
+    s.sprite(4, {0, -30}, shadowed);
+    s.draw();
+    EXPECT_EQ(s.renderer->lastFrameStats().sprites, 2);
+    EXPECT_EQ(s.renderer->lastFrameStats().shadows, 2);
+    EXPECT_EQ(s.at(0, 360), right(2)) << "the right half of the sprite at the edge is drawn";
+}
+
 TEST(Renderer, TileLayersDrawUnderSpritesWhereTheMapSays) {
     Scene s;
     auto& o = s.world.create("Tilemap");

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <iterator>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/formats/NrbfString.h"
+#include "engine/platform/AtomicFile.h"
 #include "tests/game/state/SaveFileSupport.h"
 
 namespace {
@@ -145,6 +147,46 @@ TEST(SaveFileRead, NestingLimitSitsAtSixteenLevels) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << levels << ": " << e.what();
         }
     }
+}
+
+// Past 64 members an object is no record of a save, and a list of members searched on every
+// insert must not grow without bound.
+TEST(SaveFileRead, ObjectsHoldAtMostSixtyFourMembers) {
+    for (int members : {64, 65}) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i) text += (i ? ",\"m" : "\"m") + std::to_string(i) + "\": 0";
+        text += "}";
+        try {
+            decodeSaveFile(engine::writeNrbfString(text), knownContent());
+            ADD_FAILURE() << members << ": accepted";
+        } catch (const engine::DataError& e) {
+            const bool tooMany = std::string(e.what()).find("more than 64 members") != std::string::npos;
+            EXPECT_EQ(tooMany, members > 64) << members << ": " << e.what();
+        }
+    }
+}
+
+// Members are looked for from where the last one was found; a file written in another order
+// reads the same.
+TEST(SaveFileRead, MembersInAnyOrderReadTheSame) {
+    const auto bytes = encodeSaveFile(sampleSave());
+    std::function<ordered_json(const ordered_json&)> reversed = [&](const ordered_json& j) {
+        if (j.is_array()) {
+            ordered_json out = ordered_json::array();
+            for (const auto& e : j) out.push_back(reversed(e));
+            return out;
+        }
+        if (!j.is_object()) return j;
+        ordered_json out = ordered_json::object();
+        std::vector<std::pair<std::string, ordered_json>> members;
+        for (const auto& [k, v] : j.items()) members.emplace_back(k, reversed(v));
+        for (auto m = members.rbegin(); m != members.rend(); ++m) out[m->first] = m->second;
+        return out;
+    };
+    const auto shuffled = reversed(ordered_json::parse(engine::readNrbfString(bytes)));
+    ASSERT_NE(shuffled.dump(4), engine::readNrbfString(bytes));
+    const auto back = decodeSaveFile(engine::writeNrbfString(shuffled.dump(4)), knownContent());
+    EXPECT_EQ(encodeSaveFile(back), bytes);
 }
 
 TEST(SaveFileRoundTrip, WriteReadWriteGivesTheSameBytesAndRecords) {
@@ -325,6 +367,21 @@ TEST(SaveFileStorage, OversizedFileIsRefusedBeforeReading) {
         ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& e) {
         EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+    }
+}
+
+// The file is read into a buffer sized from what it holds: every byte arrives, none past the bound.
+TEST(SaveFileStorage, BoundedReadGetsEveryByteUpToTheBound) {
+    TempDir dir("bounded-read");
+    const auto file = dir.path / "bytes";
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{200001}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+        spill(file, bytes);
+        EXPECT_EQ(engine::readFileBounded(file, size), bytes) << size;
+        if (size > 0) {
+            EXPECT_THROW(engine::readFileBounded(file, size - 1), engine::DataError) << size;
+        }
     }
 }
 
