@@ -12,6 +12,7 @@
 #include "game/flow/Notice.h"
 #include "game/player/Player.h"
 #include "game/state/SaveFileFormat.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveManager.h"
 
 namespace game {
@@ -95,6 +96,13 @@ SaveFileContent whatTheGameHas(engine::World& world) {
             [&world](std::string_view path) { return world.templates().exists(path); }};
 }
 
+TemplateKinds templateKinds(engine::World& world) {
+    auto carries = [&world](const char* kind) {
+        return [&world, kind](std::string_view path) { return world.templates().rootCarries(path, kind); };
+    };
+    return {carries("HealthItem"), carries("ParticleSystem")};
+}
+
 }  // namespace
 
 std::string GameData::templateFor(Enemy_Type kind) {
@@ -125,7 +133,13 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
         for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
     auto dir = dataDir(world);
     if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
-    writeSaveFile(dir, save);
+    try {
+        writeSaveFile(dir, save);
+    } catch (...) {
+        // The touch still ends with the error (the statue stays unlit); the player must see it too.
+        Notice::show(world, "The game could not be saved.");
+        throw;
+    }
 }
 
 void GameData::loadGame(engine::World& world) {
@@ -138,6 +152,7 @@ void GameData::loadGame(engine::World& world) {
     SaveFile save;
     try {
         save = readSaveFile(dir, whatTheGameHas(world));
+        checkSaveLimits(save, templateKinds(world));
         if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
             throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "engine/EngineComponents.h"
@@ -122,6 +123,12 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
         {R"({"name": "T", "components": [{"type": "RigidBody", "bodyType": 7}]})",
          {"object 'T'", "field 'RigidBody.bodyType'", "7"}},
         {R"({"name": "T", "components": [)", {"not valid JSON"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/Bad"}]})",
+         {"template includes itself: Prefabs/Bad -> Prefabs/Bad"}},
+        {R"({"name": "T", "template": "Prefabs/Bad"})", {"template includes itself"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/../Prefabs/Good"}]})",
+         {"object 'T/C'", "field 'template'", "no such template"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "/etc/passwd"}]})", {"object 'T/C'", "no such template"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,6 +142,40 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
         EXPECT_THROW(h.world.templates().instantiate("Prefabs/Bad", Vec3{}), DataError);
         EXPECT_EQ(h.world.roots().size(), before);
     }
+}
+
+// Each template is checked in a world of its own, so only the chain carried between those worlds
+// can see a cycle or a chain too deep; without it the stack ran out.
+TEST_F(ContentFolder, TemplateCyclesAndDeepChainsAreCaughtAcrossTemplates) {
+    write(root / "Prefabs" / "A.json", R"({"name": "A", "children": [{"template": "Prefabs/B"}]})");
+    write(root / "Prefabs" / "B.json", R"({"name": "B", "template": "Prefabs/A"})");
+    auto r = checkContent(root);
+    ASSERT_FALSE(r.problems.empty());
+    for (const char* chain : {"Prefabs/A -> Prefabs/B -> Prefabs/A", "Prefabs/B -> Prefabs/A -> Prefabs/B"})
+        EXPECT_NE(std::find_if(r.problems.begin(), r.problems.end(),
+                               [&](const std::string& p) { return p.find(chain) != std::string::npos; }),
+                  r.problems.end())
+            << chain;
+    Headless h;
+    h.world.templates().setContentRoot(root);
+    EXPECT_THROW(h.world.templates().instantiate("Prefabs/A", Vec3{}), DataError);
+
+    fs::remove(root / "Prefabs" / "A.json");
+    fs::remove(root / "Prefabs" / "B.json");
+    const std::size_t deep = Templates::MaxTemplateNesting + 1;
+    for (std::size_t i = 0; i < deep; ++i)
+        write(root / "Prefabs" / ("Deep" + std::to_string(i) + ".json"),
+              i + 1 < deep ? R"({"template": "Prefabs/Deep)" + std::to_string(i + 1) + R"("})" : R"({"name": "Bottom"})");
+    Headless h2;
+    h2.world.templates().setContentRoot(root);
+    try {
+        h2.world.templates().instantiate("Prefabs/Deep0", Vec3{});
+        ADD_FAILURE() << "a chain of " << deep << " templates was built";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("nest more than 16 deep: Prefabs/Deep0 -> Prefabs/Deep1"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(h2.world.templates().instantiate("Prefabs/Deep1", Vec3{}));  // 16 is allowed
 }
 
 // A template's values are only defaults, so play copies it whatever its own check says; a room
