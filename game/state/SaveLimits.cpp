@@ -121,7 +121,6 @@ void checkSaveLimits(const SaveFile& save, const TemplateKinds& kinds) {
     LimitCheck check(kinds);
     check.position(save.playerData.pos, "playerData", "pos");
     if (save.playerData.checkpoint) check.checkpoint(*save.playerData.checkpoint, "playerData.checkpoint");
-    check.count(save.rooms.size(), MaxSavedRooms, "rooms");
     for (std::size_t i = 0; i < save.rooms.size(); ++i) check.room(save.rooms[i], "rooms[" + std::to_string(i) + "]");
 }
 

@@ -8,11 +8,11 @@
 // What a loaded save may hold. The file's shape is the reader's business; these bounds keep a
 // well-formed but forged file from stalling the game (thousands of enemies), overflowing it
 // (positions and scales far past any room) or building something the record does not allow.
+// The rooms need no count of their own: each must be a room the game has, listed once.
 // The largest shipped room holds fewer than 10 objects of one kind and measures 32 x 20 units.
 
 namespace game {
 
-inline constexpr std::size_t MaxSavedRooms = 64;
 inline constexpr std::size_t MaxRecordsPerList = 100;
 inline constexpr float MaxSavedCoordinate = 1000;   // world units from the origin, either axis
 inline constexpr float MaxSavedScale = 64;          // the widest shipped object is scaled 48

@@ -204,6 +204,33 @@ TEST(Renderer, TileLayersDrawUnderSpritesWhereTheMapSays) {
     EXPECT_EQ(s.at(157, 90), left(2)) << "sprites stand on the tiles";
 }
 
+// A forged save once put a sprite at 3e38 and another at scale 1e20, and SDL crashed on the
+// rectangles; a tile map that far off overflowed its cell index. What is drawable is still drawn.
+TEST(Renderer, AnyFiniteValueIsDrawnOrSkippedWithoutOverflow) {
+    constexpr float huge = 3e38f;
+    Scene s;
+    s.quality(3);  // shadows and glow too
+    for (Vec2 at : {Vec2{huge, huge}, Vec2{-huge, huge}, Vec2{0, -huge}, Vec2{1e9f, 0}})
+        s.sprite(1, at);
+    for (float scale : {1e20f, huge, -huge, 1e7f}) {
+        auto& big = s.sprite(1, {0, 0});
+        big.object().localScale = {scale, scale, 1};
+        big.object().localRotation = 45;
+    }
+    for (Vec2 at : {Vec2{huge, -huge}, Vec2{-huge, huge}, Vec2{1e9f, 1e9f}}) {
+        auto& map = s.world.create("Far tilemap");
+        map.setPosition(at);
+        map.add<TileMap>([](TileMap& t) { t.setMap(loadTiledMap(fixtures / "rooms" / "Walls.tmj")); });
+    }
+    s.sprite(2, {1, 1});
+    s.draw();
+    s.camera->object().setPosition({huge, huge});
+    s.draw();
+    s.camera->object().setPosition({0, 0});
+    s.draw();
+    EXPECT_EQ(s.at(160 + 16 - 4, 90 - 16 - 4), left(2)) << "the sprite in view is drawn";
+}
+
 TEST(Renderer, QualityLevelsChangeWhatIsDrawn) {
     struct Case { int level; bool shadows; bool vignette; };
     Rgb plainCorner{};
