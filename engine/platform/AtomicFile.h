@@ -11,6 +11,11 @@ namespace engine {
 // then.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// What the game writes on request (a report, a screenshot): a file is replaced as above, so a
+// failed write leaves no partial one; an existing device or pipe (/dev/stdout) is written
+// straight, never replaced. Every failure throws std::system_error naming the path.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
+
 // The whole file, refusing (DataError) one larger than `maxBytes` before reading it.
 std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
 

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Quality.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 
@@ -35,6 +36,28 @@ void copyExWithin(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SD
 }
 void fillWithin(SDL_Renderer* r, const SDL_FRect* rect) {
     if (onPixelGrid(*rect)) SDL_RenderFillRectF(r, rect);
+}
+
+// PNG bytes in memory: SDL_image writes through a stream that only appends.
+bool encodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->hidden.unknown.data1 = &out;
+    rw->write = [](SDL_RWops* ctx, const void* bytes, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? end : SDL_SetError("cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
 // A tile column or row index from a pixel offset of any size, kept within [lo, hi] before it
@@ -489,7 +512,18 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& er
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
         }
-        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+        std::string png;
+        ok = encodePng(s, png);
+        if (ok) {
+            // Through a temporary beside it, so a full disk leaves no partial picture.
+            try {
+                writeOutputFile(file, png);
+            } catch (const std::exception& e) {
+                SDL_FreeSurface(s);
+                error = e.what();
+                return false;
+            }
+        }
     }
     if (!ok) error = SDL_GetError();
     SDL_FreeSurface(s);
