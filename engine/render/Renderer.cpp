@@ -9,10 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledMap.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Quality.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 
@@ -147,15 +148,18 @@ SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
     auto key = file.lexically_normal().string();
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* t = nullptr;
-    if (SDL_Surface* s = IMG_Load(key.c_str())) {
-        t = SDL_CreateTextureFromSurface(sdl_, s);
-        SDL_FreeSurface(s);
+    const std::string problem = imageHeaderProblem(key);
+    if (problem.empty()) {
+        if (SDL_Surface* s = IMG_Load(key.c_str())) {
+            t = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+        }
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     } else {
-        logError("cannot load image " + key + ": " + SDL_GetError());
+        logError(problem.empty() ? "cannot load image " + key + ": " + SDL_GetError() : "cannot load image: " + problem);
     }
     textures_[key] = t;
     return t;

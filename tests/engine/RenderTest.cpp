@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -281,6 +282,20 @@ TEST(Renderer, MissingArtIsReportedOnceAndSkipped) {
     s.draw();
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(s.renderer->lastFrameStats().sprites, 0);
+}
+
+// A tile set names its image directly, past the sprite sheets' checks: the header alone once made
+// play take 14 GB before failing.
+TEST(Renderer, AnImageClaimingHugeSizeIsRefusedFromItsHeader) {
+    Scene s;
+    const fs::path file = fs::temp_directory_path() / "deepcave-huge.png";
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+    std::ofstream(file, std::ios::binary) << bytes + std::string(39, '\0');
+    LogCapture log;
+    EXPECT_EQ(s.renderer->texture(file), nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("claims 60000 x 60000 pixels"), std::string::npos) << log.errors()[0];
+    fs::remove(file);
 }
 
 TEST(Renderer, ScreenshotIsAPngOfTheOutput) {
