@@ -96,11 +96,16 @@ SaveFileContent whatTheGameHas(engine::World& world) {
             [&world](std::string_view path) { return world.templates().exists(path); }};
 }
 
-TemplateKinds templateKinds(engine::World& world) {
+// A well-formed file may still ask for more than the game can hold; refused the same way.
+void checkWhatItHolds(const SaveFile& save, engine::World& world, const std::filesystem::path& file) {
     auto carries = [&world](const char* kind) {
         return [&world, kind](std::string_view path) { return world.templates().rootCarries(path, kind); };
     };
-    return {carries("HealthItem"), carries("ParticleSystem")};
+    try {
+        checkSaveLimits(save, {carries("HealthItem"), carries("ParticleSystem")});
+    } catch (const engine::DataError& e) {
+        throw engine::DataError(file.string() + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -152,7 +157,7 @@ void GameData::loadGame(engine::World& world) {
     SaveFile save;
     try {
         save = readSaveFile(dir, whatTheGameHas(world));
-        checkSaveLimits(save, templateKinds(world));
+        checkWhatItHolds(save, world, saveFilePath(dir));
         if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
             throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
     } catch (const std::exception& e) {

@@ -73,6 +73,7 @@ struct Checkpoints : WorldStateWorld {
         EXPECT_EQ(h.world.scenes().activeName(), room);
         EXPECT_EQ(fileBytes(), bytes);
         ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("savefile.json: "), std::string::npos) << log.errors()[0];
         EXPECT_NE(log.errors()[0].find(named), std::string::npos) << log.errors()[0];
         EXPECT_EQ(log.count("The saved game could not be read."), 1);
     }
