@@ -62,8 +62,9 @@ bool encodePng(SDL_Surface* surface, std::string& out) {
 }
 
 // A tile column or row index from a pixel offset of any size, kept within [lo, hi] before it
-// becomes an int.
+// becomes an int. Far off, the offset can come out as inf - inf, which is no index at all.
 int cellIndex(float v, int lo, int hi) {
+    if (std::isnan(v)) return lo;
     return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
 }
 
