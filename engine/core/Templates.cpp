@@ -70,6 +70,9 @@ const json& Templates::load(std::string_view path) {
         ObjectBuilder b(scratch, file.string());
         b.build(parsed, nullptr);
         b.finish();
+        // The templates it was built from are checked now too; kept, a chain is read once, not
+        // again at every level of it.
+        cache_.merge(scratch.templates().cache_);
     }
     return cache_.emplace(std::string(path), std::move(parsed)).first->second;
 }
