@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/CheckContent.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -47,6 +48,8 @@ void playLoadedGame(std::string_view saveBytes) {
     engine::SoftwareTarget target(320, 180);
     if (!target.ok()) std::abort();
     engine::World world;
+    world.templates().setContentRoot(engine::defaultContentRoot());
+    world.scenes().setContentRoot(engine::defaultContentRoot());
     auto display = std::make_shared<engine::Display>();
     display->headless = true;
     display->persistentDataPath = dataDir();
