@@ -168,6 +168,7 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
         {grid, pngHeader(16, 16), {"cannot decode the image"}},
         {grid, "GIF89a", {"not a PNG image"}},
         {"tiles/test.png", pngHeader(64, 64), {"tiles/test.png", "cannot decode the image"}},
+        {"tiles/test.tsj", "garbage", {"tiles/test.tsj"}},
         {"fonts/DejaVuSans.ttf", "", {"fonts/DejaVuSans.ttf: missing"}},
         {"fonts/DejaVuSans.ttf", "not a font at all", {"fonts/DejaVuSans.ttf: not a font"}},
         {"settings.json", "{", {"settings.json: not valid JSON"}},
