@@ -14,16 +14,24 @@ std::string shown(double v) {
     return buf;
 }
 
+// Where a value stands: a list and an index in it, or a record alone. Spelt out only for a value
+// that fails, so a good file costs no strings per record.
+struct At {
+    const std::string& path;
+    std::size_t index = std::string::npos;
+    std::string str() const { return index == std::string::npos ? path : path + "[" + std::to_string(index) + "]"; }
+};
+
 class LimitCheck {
 public:
     explicit LimitCheck(const TemplateKinds& kinds) : kinds_(kinds) {}
 
     void checkpoint(const Checkpoint& c, const std::string& at) {
-        position(c.psa.pos, at, "psa.pos");
+        position(c.psa.pos, At{at}, "psa.pos");
         lists(c, at);
     }
     void room(const roomSaveData& r, const std::string& at) { lists(r, at); }
-    void position(engine::Vec2 p, const std::string& at, std::string_view name) {
+    void position(engine::Vec2 p, const At& at, std::string_view name) {
         within(p.x, -MaxSavedCoordinate, MaxSavedCoordinate, at, name, "x");
         within(p.y, -MaxSavedCoordinate, MaxSavedCoordinate, at, name, "y");
     }
@@ -42,12 +50,12 @@ private:
         each(r.cpsd_list, at + ".cpsd_list", &LimitCheck::statue);
     }
     template <class T>
-    void each(const std::vector<T>& list, const std::string& at, void (LimitCheck::*one)(const T&, const std::string&)) {
+    void each(const std::vector<T>& list, const std::string& at, void (LimitCheck::*one)(const T&, const At&)) {
         count(list.size(), MaxRecordsPerList, at);
-        for (std::size_t i = 0; i < list.size(); ++i) (this->*one)(list[i], at + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < list.size(); ++i) (this->*one)(list[i], At{at, i});
     }
 
-    void enemy(const enemySaveData& e, const std::string& at) {
+    void enemy(const enemySaveData& e, const At& at) {
         position(e.pos, at, "pos");
         for (auto [name, v] : {std::pair{"health", e.health}, {"knockback", e.knockback}, {"deathTimer", e.deathTimer},
                                {"speed", e.speed}, {"evadeDist", e.evadeDist}, {"attDist", e.attDist},
@@ -65,17 +73,17 @@ private:
         scale(e.scaley, at, "scaley");
         scale(e.scalez, at, "scalez");
     }
-    void rock(const rockSaveData& r, const std::string& at) {
+    void rock(const rockSaveData& r, const At& at) {
         stat(r.hp, at, "hp");
         stat(r.hpMax, at, "hpMax");
         stat(r.losthp, at, "losthp");
         position(r.pos, at, "pos");
     }
-    void heart(const healthItemSaveData& h, const std::string& at) {
+    void heart(const healthItemSaveData& h, const At& at) {
         within(h.Health, -static_cast<int>(MaxSavedStat), static_cast<int>(MaxSavedStat), at, "Health");
         position(h.pos, at, "pos");
     }
-    void spikeBall(const SpikeBallSaveData& s, const std::string& at) {
+    void spikeBall(const SpikeBallSaveData& s, const At& at) {
         stat(s.dmg, at, "dmg");
         stat(s.kb, at, "kb");
         stat(s.dist, at, "dist");
@@ -85,28 +93,27 @@ private:
         scale(s.scale.y, at, "scale.y");
         scale(s.scale.z, at, "scale.z");
     }
-    void dropper(const ItemDropperSaveData& d, const std::string& at) {
+    void dropper(const ItemDropperSaveData& d, const At& at) {
         if (!d.drop.empty() && !(kinds_.isPickup && kinds_.isPickup(d.drop.path)))
-            throw engine::DataError(at + ".drop: '" + d.drop.path + "' is not a pickup");
+            throw engine::DataError(at.str() + ".drop: '" + d.drop.path + "' is not a pickup");
         if (!d.particles.empty() && !(kinds_.isParticleEffect && kinds_.isParticleEffect(d.particles.path)))
-            throw engine::DataError(at + ".particles: '" + d.particles.path + "' is not a particle effect");
+            throw engine::DataError(at.str() + ".particles: '" + d.particles.path + "' is not a particle effect");
         position(d.pos, at, "pos");
     }
-    void statue(const CheckPointSaveData& s, const std::string& at) { position(s.pos, at, "pos"); }
+    void statue(const CheckPointSaveData& s, const At& at) { position(s.pos, at, "pos"); }
 
-    void color(engine::Color c, const std::string& at, std::string_view name) {
+    void color(engine::Color c, const At& at, std::string_view name) {
         within(c.r, 0.0f, 1.0f, at, name, "r");
         within(c.g, 0.0f, 1.0f, at, name, "g");
         within(c.b, 0.0f, 1.0f, at, name, "b");
         within(c.a, 0.0f, 1.0f, at, name, "a");
     }
-    void scale(float v, const std::string& at, std::string_view name) { within(v, -MaxSavedScale, MaxSavedScale, at, name); }
-    void stat(float v, const std::string& at, std::string_view name) { within(v, -MaxSavedStat, MaxSavedStat, at, name); }
-    // The path is spelt out only for a value that fails, so a good file costs no strings here.
+    void scale(float v, const At& at, std::string_view name) { within(v, -MaxSavedScale, MaxSavedScale, at, name); }
+    void stat(float v, const At& at, std::string_view name) { within(v, -MaxSavedStat, MaxSavedStat, at, name); }
     template <class N>
-    static void within(N v, N lo, N hi, const std::string& at, std::string_view name, std::string_view part = {}) {
+    static void within(N v, N lo, N hi, const At& at, std::string_view name, std::string_view part = {}) {
         if (v >= lo && v <= hi) return;
-        std::string where = at + "." + std::string(name);
+        std::string where = at.str() + "." + std::string(name);
         if (!part.empty()) where += "." + std::string(part);
         throw engine::DataError(where + ": " + shown(static_cast<double>(v)) + " is outside " +
                                 shown(static_cast<double>(lo)) + " to " + shown(static_cast<double>(hi)));
@@ -119,7 +126,8 @@ private:
 
 void checkSaveLimits(const SaveFile& save, const TemplateKinds& kinds) {
     LimitCheck check(kinds);
-    check.position(save.playerData.pos, "playerData", "pos");
+    const std::string player = "playerData";
+    check.position(save.playerData.pos, At{player}, "pos");
     if (save.playerData.checkpoint) check.checkpoint(*save.playerData.checkpoint, "playerData.checkpoint");
     for (std::size_t i = 0; i < save.rooms.size(); ++i) check.room(save.rooms[i], "rooms[" + std::to_string(i) + "]");
 }
