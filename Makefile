@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan check-content build-release build-debug build-asan build-fuzz bench clean fuzz fuzz-smoke fuzz-seeds soak
+.PHONY: deps play test test-asan check-content package check-package build-release build-debug build-asan build-fuzz bench clean fuzz fuzz-smoke fuzz-seeds soak
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,16 @@ test: build-debug
 # Every room and template loaded without playing; the problems, one a line, fail it.
 check-content: build-debug
 	./build/debug/game --check-content
+
+# The .deb for players (build/package/deepcave_VERSION_ARCH.deb), built without tests or benchmarks
+# and knowing no source tree; `check-package` unpacks it elsewhere and plays it.
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
+
+check-package: package
+	./scripts/check-package.sh
 
 build-asan: deps
 	cmake --preset asan >/dev/null

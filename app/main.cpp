@@ -4,6 +4,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/CheckContent.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/ContentFolder.h"
 #include "engine/platform/Runner.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
@@ -20,12 +21,17 @@ int main(int argc, char** argv) {
         std::fputs(engine::usage(program).c_str(), stdout);
         return 0;
     }
+    if (parsed.options.contentDir.empty()) {
+        auto found = engine::findContentFolder();
+        if (!found.ok()) {
+            std::fprintf(stderr, "%s: %s\n", program, found.error.c_str());
+            return 1;
+        }
+        parsed.options.contentDir = found.folder;
+    }
     engine::registerEngineComponents();
     game::registerGameComponents();
-    if (parsed.options.checkContent) {
-        const auto root = parsed.options.contentDir.empty() ? engine::defaultContentRoot() : parsed.options.contentDir;
-        return engine::runContentCheck(root);
-    }
+    if (parsed.options.checkContent) return engine::runContentCheck(parsed.options.contentDir);
 
     // The first room holds the persistent objects (player, camera, canvas...), placed from
     // templates; they survive every later room load.

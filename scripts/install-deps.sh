@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need; does nothing when all are present.
+# Installs the Debian packages the build, the game, the tests and the package check need; does
+# nothing when all are present.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-dev
+  file desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2506,8 +2506,38 @@ def hint_finger(c, x, y, tap=True):
             c.set(x + 2 + math.cos(ang) * 5, y + 1 + math.sin(ang) * 5, "WH", 200)
 
 
+def hint_pause_bars(c, x, y):
+    ic = Canvas(c.w, c.h)
+    ic.rect(x, y, 3, 10, "WH")
+    ic.rect(x + 5, y, 3, 10, "WH")
+    c.blit(outline(ic), 0, 0)
+
+
+HINT_W, HINT_H = 64, 44  # the picture in the top 32 rows; the bottom rows are left for a label
+
+
+def hint_backdrop(c):
+    """A dark, see-through plate with a light rim, so the hint reads on any floor."""
+    for y in range(c.h):
+        for x in range(c.w):
+            edge = x in (0, c.w - 1) or y in (0, c.h - 1)
+            corner = (x in (0, c.w - 1)) and (y in (0, c.h - 1))
+            if corner:
+                continue
+            c.set(x, y, "C3" if edge else "K", 230 if edge else 190)
+
+
 def hint_frame(device, action):
-    c = Canvas(64, 32)
+    c = Canvas(HINT_W, HINT_H)
+    hint_backdrop(c)
+    if action == "pause":
+        if device == "keyboard":
+            key_cap(c, 12, 10, 20, "ESC")
+            hint_pause_bars(c, 40, 10)
+        else:
+            hint_pause_bars(c, 20, 8)
+            hint_finger(c, 34, 16)
+        return c
     if device == "keyboard":
         if action == "move":
             key_cap(c, 26, 3, 12, "W")
@@ -2543,10 +2573,11 @@ def hint_frame(device, action):
 
 
 def ui_hints_sheet():
-    """Control hints, cell 64x32.  Row 0 keyboard, row 1 touch; columns:
-    0 move, 1 attack, 2 roll."""
-    rows = [[hint_frame(dev, act) for act in ("move", "attack", "roll")] for dev in ("keyboard", "touch")]
-    return sheet(rows, 64, 32)
+    """Control hints, cell 64x44 on a dark plate, the picture in the top 32
+    rows and room for a label below.  Row 0 keyboard, row 1 touch; columns:
+    0 move, 1 attack, 2 roll, 3 pause."""
+    rows = [[hint_frame(dev, act) for act in ("move", "attack", "roll", "pause")] for dev in ("keyboard", "touch")]
+    return sheet(rows, HINT_W, HINT_H)
 
 
 # --------------------------------------------------------------------------

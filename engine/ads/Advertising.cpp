@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIButton.h"
@@ -69,13 +71,24 @@ std::string settingsProblem(const std::filesystem::path& contentRoot) {
 std::string advertisingGameId(World& world) { return advertisingGameId(world.templates().contentRoot()); }
 
 namespace {
-// Counts the card's time down and closes it.
+// Counts the card's time down and closes it; Escape and Return close it too, at the end of the
+// frame, so that whatever else reads this frame's key still sees the card up.
 class AdCard : public Component {
 public:
     InHouseAdvertising* owner = nullptr;
     double closesAt = 0;
     void onFrame() override {
-        if (owner && world().time.time >= closesAt) owner->dismiss();
+        if (!owner) return;
+        auto* input = world().service<Input>();
+        const bool dismissed = input && (input->getKeyDown("Escape") || input->getKeyDown("Return") ||
+                                         input->getKeyDown("Keypad Enter"));
+        if (dismissed || world().time.time >= closesAt) start(closeAtEndOfFrame());
+    }
+
+private:
+    Sequence closeAtEndOfFrame() {
+        co_await endOfFrame();
+        if (owner) owner->dismiss();
     }
 };
 
@@ -118,28 +131,28 @@ void InHouseAdvertising::show(std::string_view placement) {
     auto& root = w.create("Ad Card");
     root.survivesSceneLoads = true;  // the death menu's continue reloads the room behind it
     root.add<Canvas>([](Canvas& c) { c.sortOrder = 1000; });
-    // The dimmer catches every click meant for what lies under the card.
-    auto& dim = w.create("Ad Dimmer", &root);
-    dim.add<UIRect>([](UIRect& r) {
-        r.anchorMin = {0, 0};
-        r.anchorMax = {1, 1};
-        r.size = {0, 0};
+    // A small card in the bottom right corner: the room, the player and the health bar stay in
+    // sight while it shows, and nothing under it but its own corner is covered.
+    auto& panel = w.create("Ad Panel", &root);
+    panel.add<UIRect>([](UIRect& r) {
+        r.anchorMin = r.anchorMax = {1, 0};
+        r.pivot = {1, 0};
+        r.anchoredPosition = {-8, 8};
+        r.size = {150, 62};
     });
-    dim.add<UIImage>([](UIImage& i) { i.color = {0, 0, 0, 0.6f}; });
-    auto& panel = element(w, "Ad Panel", root, {0, 0}, {240, 130});
     panel.add<UIImage>([](UIImage& i) {
         i.sprite = Sprite::parse("ui_panel.png");
         i.slice = 6;
     });
-    label(w, "Ad Title", panel, {0, 42}, {220, 18}, testMode_ ? "Advertisement (test)" : "Advertisement", 12);
-    label(w, "Ad Text", panel, {0, 8}, {220, 40}, "Deepcave\nThanks for playing!", 10);
-    auto& close = element(w, "Close", panel, {0, -40}, {96, 20});
+    label(w, "Ad Title", panel, {0, 19}, {136, 12}, testMode_ ? "Advertisement (test)" : "Advertisement", 8);
+    label(w, "Ad Text", panel, {0, 4}, {136, 14}, "Deepcave: thanks for playing!", 8);
+    auto& close = element(w, "Close", panel, {0, -17}, {80, 16});
     close.add<UIImage>([](UIImage& i) { i.sprite = Sprite::parse("ui_button.png#0"); });
     auto& button = close.add<UIButton>([](UIButton& b) {
         b.highlightedSprite = Sprite::parse("ui_button.png#1");
         b.pressedSprite = Sprite::parse("ui_button.png#2");
     });
-    label(w, "Close Label", close, {0, 0}, {96, 20}, "Close", 10);
+    label(w, "Close Label", close, {0, 0}, {80, 16}, "Close (Esc)", 8);
     root.add<AdCard>([this, &w](AdCard& t) {
         t.owner = this;
         t.closesAt = w.time.time + showSeconds;
@@ -148,18 +161,15 @@ void InHouseAdvertising::show(std::string_view placement) {
 
     button.onClick.push_back([this] { dismiss(); });
     card_ = &root;
-    auto& events = EventSystem::of(w);
-    selectedBefore_ = events.selected();
-    events.setSelected(&close);
 }
 
 void InHouseAdvertising::dismiss() {
     SceneObject* card = card_.get();
     if (!card || card->destroyPending()) return;
     world_.destroy(*card);
+    // The mouse may have pointed at the card's button; the game's selection must not stay there.
     auto& events = EventSystem::of(world_);
-    if (SceneObject* s = events.selected(); !s || s->isDescendantOf(*card) || s == card)
-        events.setSelected(selectedBefore_.get());
+    if (SceneObject* s = events.selected(); s && (s->isDescendantOf(*card) || s == card)) events.setSelected(nullptr);
 }
 
 }  // namespace engine

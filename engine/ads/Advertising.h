@@ -34,9 +34,10 @@ std::string advertisingGameId(World& world);
 // What is wrong with settings.json, naming the file; empty when it is fine or absent.
 std::string settingsProblem(const std::filesystem::path& contentRoot);
 
-// The in-house advertisement: a card over everything (its own canvas, kept across scene loads)
-// with a short text and a "Close" button, which is selected while the card shows so the keyboard
-// and controllers can dismiss it too. It closes by itself after `showSeconds` of game time.
+// The in-house advertisement: a small card in a corner, over everything (its own canvas, kept
+// across scene loads), with a short text and a "Close" button. It never takes the game's selection
+// nor hides the middle of the screen; Escape, Return (a controller's Start) or a click on "Close"
+// dismiss it, and it closes by itself after `showSeconds` of game time. It counts as showing until then.
 class InHouseAdvertising : public Advertising {
 public:
     explicit InHouseAdvertising(World& world) : world_(world) {}
@@ -62,7 +63,6 @@ private:
     std::string lastPlacement_;
     int shown_ = 0;
     ObjectRef card_;
-    ObjectRef selectedBefore_;
 };
 
 }  // namespace engine

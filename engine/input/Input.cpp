@@ -80,6 +80,7 @@ void Input::pointerDown(int id, Vec2 position) {
 void Input::pointerMove(int id, Vec2 position) {
     pointerPosition_ = position;
     if (pointersDown_.count(id)) pointerActions_.push_back({PointerAction::Move, id, position});
+    else if (id == mousePointer) pointerActions_.push_back({PointerAction::Hover, id, position});
 }
 
 void Input::pointerUp(int id, Vec2 position) {

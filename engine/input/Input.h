@@ -25,6 +25,10 @@ public:
     bool getKey(std::string_view key) const;
     int touchCount() const { return touchCount_; }
 
+    // A press that something has acted on (a menu's submit) counts as no press for the rest of
+    // the frame, so the one press does not also act on what the menu opened or closed onto.
+    void useUpKeyDown(const std::string& key) { pressed_.erase(key); }
+
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
     void setTouchCount(int n) { touchCount_ = n < 0 ? 0 : n; }
@@ -36,7 +40,7 @@ public:
     // Pointer input (the mouse is pointer 0, fingers have their own ids) in output pixels, y down,
     // as it happened this frame; the user interface takes it at the start of the frame.
     struct PointerAction {
-        enum Kind { Down, Move, Up };
+        enum Kind { Down, Move, Up, Hover };  // Hover: the mouse moved with no button down
         Kind kind = Down;
         int id = 0;
         Vec2 position;

@@ -75,6 +75,13 @@ public:
             if (!n || *n > std::numeric_limits<int>::max()) fail("touch count " + inQuotes(args) + " is not a non-negative integer");
             event.kind = InputEvent::Touch;
             event.touches = static_cast<int>(*n);
+        } else if (command == "point") {
+            if (args.empty()) fail("'point' needs the name of a UI element");
+            event.kind = InputEvent::Point;
+            event.name = std::string(args);
+        } else if (command == "pad") {
+            event.kind = InputEvent::Pad;
+            pad(args, event);
         } else if (command == "quit") {
             if (!args.empty()) fail("'quit' takes no arguments, got " + inQuotes(args));
             event.kind = InputEvent::Quit;
@@ -94,6 +101,44 @@ private:
             fail(inQuotes(command) + " takes one key name, got " + inQuotes(args));
         }
         return name;
+    }
+
+    void pad(std::string_view args, InputEvent& event) const {
+        std::string_view rest;
+        std::string_view action = firstWord(args, rest);
+        if (action == "connect" || action == "disconnect") {
+            if (!rest.empty()) fail("'pad " + std::string(action) + "' takes nothing more, got " + inQuotes(rest));
+            event.pad = action == "connect" ? PadChange::Connect : PadChange::Disconnect;
+        } else if (action == "press" || action == "hold" || action == "release") {
+            if (std::find(std::begin(padButtons), std::end(padButtons), rest) == std::end(padButtons))
+                fail("'pad " + std::string(action) + "' needs a controller button (A, B, X, Y, Start, Back, Up, Down, "
+                     "Left, Right), got " + inQuotes(rest));
+            event.pad = action == "release" ? PadChange::Up : PadChange::Down;
+            event.padPress = action == "press";
+            event.key = std::string(rest);
+        } else if (action == "stick") {
+            std::string_view yText;
+            std::string_view xText = firstWord(rest, yText);
+            auto x = stickValue(xText), y = stickValue(yText);
+            if (!x || !y) fail("'pad stick' needs two numbers from -1 to 1, got " + inQuotes(rest));
+            event.pad = PadChange::Stick;
+            event.stickX = *x;
+            event.stickY = *y;
+        } else {
+            fail("unknown pad command " + inQuotes(action) + " (connect, disconnect, press, hold, release, stick)");
+        }
+    }
+
+    static std::optional<float> stickValue(std::string_view s) {
+        if (s.empty() || s.size() > 16 || s.find_first_not_of("+-.0123456789") != std::string_view::npos) return std::nullopt;
+        try {
+            std::size_t used = 0;
+            float v = std::stof(std::string(s), &used);
+            if (used != s.size() || v < -1 || v > 1) return std::nullopt;
+            return v;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 
     [[noreturn]] void fail(const std::string& what) const {
@@ -149,8 +194,10 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputEvent> events) : events_(s
     std::set<int> frames;
     for (const InputEvent& e : events_) {
         frames.insert(e.frame);
-        if (e.kind == InputEvent::Press) frames.insert(e.frame + 1);
+        if (e.kind == InputEvent::Press || (e.kind == InputEvent::Pad && e.padPress)) frames.insert(e.frame + 1);
+        if (e.kind == InputEvent::Pad) usesPad_ = true;
     }
+    std::map<int, std::vector<std::string>> padReleases;  // buttons a pad press lets go of, by frame
 
     std::vector<std::string> held;              // in the order the keys went down
     std::map<std::string, int> releaseAt;       // keys a press will let go of
@@ -164,6 +211,8 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputEvent> events) : events_(s
     for (int frame : frames) {
         const std::vector<std::string> before = held;
         FrameInput input;
+        if (auto due = padReleases.find(frame); due != padReleases.end())
+            for (auto& b : due->second) input.pad.push_back({PadChange::Up, b});
         for (auto it = releaseAt.begin(); it != releaseAt.end();) {
             if (it->second == frame) {
                 std::string k = it->first;
@@ -188,6 +237,11 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputEvent> events) : events_(s
             case InputEvent::Click: input.clicks.push_back(e.name); break;
             case InputEvent::Touch: input.touches = e.touches; break;
             case InputEvent::Quit: input.quit = true; break;
+            case InputEvent::Point: input.points.push_back(e.name); break;
+            case InputEvent::Pad:
+                input.pad.push_back({e.pad, e.key, e.stickX, e.stickY});
+                if (e.padPress) padReleases[frame + 1].push_back(e.key);
+                break;
             }
         }
         for (const std::string& k : before)

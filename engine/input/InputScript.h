@@ -15,16 +15,36 @@ namespace engine {
 //   FRAME release KEY
 //   FRAME click NAME    pointer click on the first active UI element called NAME (may contain spaces)
 //   FRAME touch N       N fingers down from FRAME on
+//   FRAME point NAME    the mouse moves, no button down, over the first active UI element called NAME
 //   FRAME quit
+// and a game controller, plugged in as the platform's virtual controller so that its input takes
+// the same way as a real one's:
+//   FRAME pad connect / FRAME pad disconnect
+//   FRAME pad press BUTTON, pad hold BUTTON, pad release BUTTON   (BUTTON: one of padButtons)
+//   FRAME pad stick X Y  the left stick, each axis -1..1, y up
 // '#' starts a comment; blank lines are ignored.
 
+// The controller buttons a script can use, by the names it uses.
+inline constexpr std::string_view padButtons[] = {"A", "B", "X", "Y", "Start", "Back", "Up", "Down", "Left", "Right"};
+
+struct PadChange {
+    enum Kind { Connect, Disconnect, Down, Up, Stick };
+    Kind kind = Connect;
+    std::string button;  // Down, Up
+    float x = 0, y = 0;  // Stick
+};
+
 struct InputEvent {
-    enum Kind { Press, Hold, Release, Click, Touch, Quit };
+    enum Kind { Press, Hold, Release, Click, Touch, Quit, Point, Pad };
     int frame = 0;
     Kind kind = Press;
-    std::string key;   // Press, Hold, Release
-    std::string name;  // Click
+    std::string key;   // Press, Hold, Release; the button of a Pad press, hold or release
+    std::string name;  // Click, Point
     int touches = 0;   // Touch
+    // Pad: Connect, Disconnect, Stick, or Down for press and hold, Up for release.
+    PadChange::Kind pad = PadChange::Connect;
+    bool padPress = false;  // a Pad press: Down now, Up on the next frame
+    float stickX = 0, stickY = 0;
     int line = 0;      // 1-based, for messages from the runner
 };
 
@@ -54,8 +74,12 @@ public:
         std::vector<std::string> up;
         std::vector<std::string> clicks;
         std::optional<int> touches;  // set only on frames with a touch command; the count then stays
+        std::vector<std::string> points;
+        std::vector<PadChange> pad;  // in script order, a press's release first
         bool quit = false;
-        bool empty() const { return down.empty() && up.empty() && clicks.empty() && !touches && !quit; }
+        bool empty() const {
+            return down.empty() && up.empty() && clicks.empty() && !touches && points.empty() && pad.empty() && !quit;
+        }
     };
 
     explicit InputScriptPlayer(std::vector<InputEvent> events);
@@ -64,10 +88,12 @@ public:
     FrameInput at(int frame) const;
     // Last frame on which anything happens (including the release after a press); -1 if none.
     int lastFrame() const { return frames_.empty() ? -1 : frames_.rbegin()->first; }
+    bool usesPad() const { return usesPad_; }
 
 private:
     std::vector<InputEvent> events_;
     std::map<int, FrameInput> frames_;
+    bool usesPad_ = false;
 };
 
 }  // namespace engine

@@ -133,7 +133,8 @@ void handleInputEvent(World& world, const SDL_Event& e) {
             if (phone) input->setTouchCount(0);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            // On a phone the mouse is a finger, and a finger does not hover.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || (phone && !input->pointerHeld(Input::mousePointer))) break;
             input->pointerMove(Input::mousePointer,
                                toOutput(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;

@@ -133,14 +133,6 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
     return result;
 }
 
-fs::path defaultContentRoot() {
-#ifdef DEEPCAVE_CONTENT_DIR
-    return DEEPCAVE_CONTENT_DIR;
-#else
-    return "content";
-#endif
-}
-
 int runContentCheck(const fs::path& contentRoot) {
     ContentCheckResult r = checkContent(contentRoot);
     for (auto& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());

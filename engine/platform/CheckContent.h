@@ -16,9 +16,6 @@ struct ContentCheckResult {
 // Components must be registered first.
 ContentCheckResult checkContent(const std::filesystem::path& contentRoot);
 
-// The content folder the game was built with.
-std::filesystem::path defaultContentRoot();
-
 // `game --check-content`: the problems on stderr, a one-line summary on stdout; 0 when clean.
 int runContentCheck(const std::filesystem::path& contentRoot);
 

@@ -19,7 +19,7 @@ struct RunOptions {
     std::filesystem::path inputScript;
     std::filesystem::path report;      // JSON written at exit
     std::string scene;          // first scene; empty: the game's own
-    std::filesystem::path contentDir;  // empty: the content folder the game was built with
+    std::filesystem::path contentDir;  // empty: found beside the executable (ContentFolder.h)
     bool checkContent = false;  // load every room and template, report problems, exit
 };
 

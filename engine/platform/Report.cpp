@@ -3,8 +3,14 @@
 #include <fstream>
 
 #include "engine/EngineComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/Display.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIDropdown.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UIToggle.h"
 
 namespace engine {
 
@@ -32,6 +38,30 @@ void listObjects(SceneObject& o, json& out) {
     Vec3 p = o.position();
     out.push_back({{"name", o.name}, {"tag", o.tag}, {"x", p.x}, {"y", p.y}, {"components", std::move(components)}});
     for (auto* child : o.children()) listObjects(*child, out);
+}
+// What a player sees of the menus: the selected control and each control's value.
+json userInterface(World& world) {
+    json controls = json::object();
+    for (auto* c : world.allComponents()) {
+        auto* control = dynamic_cast<UISelectable*>(c);
+        if (!control || controls.contains(control->object().name)) continue;
+        json v = {{"shown", control->object().activeInHierarchy()}, {"interactable", control->interactable}};
+        if (auto* s = dynamic_cast<UISlider*>(c)) v["value"] = s->value;
+        else if (auto* t = dynamic_cast<UIToggle*>(c)) v["isOn"] = t->isOn;
+        else if (auto* d = dynamic_cast<UIDropdown*>(c)) v["value"] = d->value;
+        controls[control->object().name] = std::move(v);
+    }
+    auto* events = world.service<EventSystem>();
+    SceneObject* selected = events ? events->selected() : nullptr;
+    return {{"selected", selected ? json(selected->name) : json(nullptr)}, {"controls", std::move(controls)}};
+}
+
+json displayState(World& world) {
+    json d = json::object();
+    if (auto* display = world.service<Display>())
+        d = {{"fullScreen", display->fullScreen}, {"qualityLevel", display->qualityLevel}};
+    d["masterVolume"] = Audio::of(world).masterVolume();
+    return d;
 }
 }  // namespace
 
@@ -66,6 +96,8 @@ json buildReport(World& world) {
     json objects = json::array();
     for (auto* root : std::vector<SceneObject*>(world.roots())) listObjects(*root, objects);
     r["objects"] = std::move(objects);
+    r["ui"] = userInterface(world);
+    r["display"] = displayState(world);
     return r;
 }
 

@@ -13,12 +13,14 @@
 #include <unistd.h>
 #endif
 
+#include "engine/ads/Advertising.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/VirtualPad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
@@ -194,6 +196,15 @@ int Runner::run(const std::string& firstScene) {
         }
     }
     IMG_Init(IMG_INIT_PNG);
+    // A script that plugs in a controller needs the platform's controller support, with or without a window.
+    std::optional<VirtualPad> pad;
+    if (script && script->usesPad()) {
+        if (options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            problem(std::string("input script: no controller support (") + SDL_GetError() + ")");
+            return 1;
+        }
+        pad.emplace();
+    }
 
     auto renderer = std::make_shared<Renderer>(pf.renderer, world.templates().contentRoot());
     world.setService<Renderer>(renderer);
@@ -254,6 +265,13 @@ int Runner::run(const std::string& firstScene) {
                 for (auto& k : in.up) input->keyUp(k);
                 for (auto& k : in.down) input->keyDown(k);
                 if (in.touches) input->setTouchCount(*in.touches);
+                for (auto& name : in.points)
+                    if (!ui::pointAt(world, name))
+                        logError("input script, frame " + std::to_string(f) + ": nothing called '" + name + "' to point at");
+                for (auto& change : in.pad) {
+                    std::string error;
+                    if (pad && !pad->apply(change, error)) logError("input script, frame " + std::to_string(f) + ": " + error);
+                }
                 for (auto& name : in.clicks) {
                     auto result = ui::click(world, name);
                     std::string at = "input script, frame " + std::to_string(f) + ": ";
@@ -264,6 +282,13 @@ int Runner::run(const std::string& firstScene) {
             };
             if (frame == 1) apply(0);  // frame 0 means "before anything runs"
             apply(static_cast<int>(frame));
+            // Without a window nothing else reads the platform's events: take the controller's here,
+            // in the frame the script moved it.
+            if (pad && options_.headless) {
+                SDL_PumpEvents();
+                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+                    handleInputEvent(world, e);
+            }
         }
 
         double dt = headlessFrameTime;
@@ -297,8 +322,11 @@ int Runner::run(const std::string& firstScene) {
                 SDL_SetWindowFullscreen(pf.window, pf.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 if (!pf.fullScreen) SDL_SetWindowSize(pf.window, display->windowWidth, display->windowHeight);
             }
-            if (display->cursorVisible != pf.cursorVisible) {
-                pf.cursorVisible = display->cursorVisible;
+            // An advertisement's card is closed with a click, so the pointer shows while it is up.
+            auto* ads = world.service<Advertising>();
+            const bool cursor = display->cursorVisible || (ads && ads->isShowing());
+            if (cursor != pf.cursorVisible) {
+                pf.cursorVisible = cursor;
                 SDL_ShowCursor(pf.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
             }
             if (display->vSyncCount != pf.vSync) {
@@ -332,6 +360,7 @@ int Runner::run(const std::string& firstScene) {
     world.removeSystem(renderer.get());
     world_.reset();
     renderer.reset();
+    pad.reset();
     platform.reset();
     world_ = std::make_unique<World>();
     return status;

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIGraphic.h"
@@ -141,6 +142,17 @@ bool EventSystem::pointerUp(int id, Vec2 screen) {
     return true;
 }
 
+void EventSystem::hover(Vec2 screen) {
+    // A hidden pointer (in play) points at nothing: passing over the pause button must not leave it
+    // selected for the next Space or A.
+    if (auto* display = world_.service<Display>(); display && !display->cursorVisible) return;
+    Hit h = raycast(screen);
+    auto* control = h.receiver ? h.receiver->get<UISelectable>() : nullptr;
+    // A button that cannot be used is still pointed at, as the keys reach it too; one in a
+    // faded-out menu is not.
+    if (control && control->isActiveAndEnabled() && UIGroup::interactableAt(*h.receiver)) setSelected(h.receiver);
+}
+
 bool EventSystem::click(Vec2 screen) {
     if (!pointerDown(scriptedPointer, screen)) return false;
     pointerUp(scriptedPointer, screen);
@@ -165,17 +177,24 @@ void EventSystem::beginFrame(World& world) {
             case Input::PointerAction::Down: pointerDown(a.id, a.position); break;
             case Input::PointerAction::Move: pointerMove(a.id, a.position); break;
             case Input::PointerAction::Up: pointerUp(a.id, a.position); break;
+            case Input::PointerAction::Hover: hover(a.position); break;
         }
     }
     for (auto& key : submitKeys)
         if (input->getKeyDown(key)) {
-            submit();
+            if (submit()) input->useUpKeyDown(key);
             break;
         }
     if (SceneObject* o = selected(); o && o->activeInHierarchy())
-        if (auto* slider = o->get<UISlider>()) {
-            if (input->getKeyDown("Left")) slider->step(-1);
-            if (input->getKeyDown("Right")) slider->step(+1);
+        if (auto* control = o->get<UISelectable>()) {
+            for (auto& key : decreaseKeys)
+                if (input->getKeyDown(key)) control->adjust(-1);
+            for (auto& key : increaseKeys)
+                if (input->getKeyDown(key)) control->adjust(+1);
+            if (control->takesUpDown()) {
+                if (input->getKeyDown("Up") || input->getKeyDown("W")) control->adjust(-1);
+                if (input->getKeyDown("Down") || input->getKeyDown("S")) control->adjust(+1);
+            }
         }
     layoutAll();  // what the input moved is where it belongs for the rest of the frame
 }

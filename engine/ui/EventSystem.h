@@ -32,6 +32,9 @@ public:
 
     // Keys that submit the selected element.
     std::vector<std::string> submitKeys{"Return", "Keypad Enter", "Space", "Pad A"};
+    // Keys that step the selected control's value (a slider, a list's choice).
+    std::vector<std::string> decreaseKeys{"Left", "Pad Left"};
+    std::vector<std::string> increaseKeys{"Right", "Pad Right"};
 
     struct Hit {
         SceneObject* element = nullptr;  // topmost element under the point that takes the pointer
@@ -45,6 +48,8 @@ public:
     // Pointer input in output pixels; each returns whether a target took it.
     bool pointerDown(int pointerId, Vec2 screen);
     void pointerMove(int pointerId, Vec2 screen);
+    // The mouse moved with no button down: the control under it becomes the selected one.
+    void hover(Vec2 screen);
     bool pointerUp(int pointerId, Vec2 screen);
     // A press and release at one point, as a scripted click does.
     bool click(Vec2 screen);

@@ -18,5 +18,9 @@ ClickResult click(World& world, std::string_view name);
 // The same; true when something handled it.
 bool clickByName(World& world, std::string_view name);
 
+// Moves the mouse, with no button down, over the centre of the first active UI element of that
+// name; the user interface sees the move at the start of the next frame. False when there is none.
+bool pointAt(World& world, std::string_view name);
+
 }  // namespace ui
 }  // namespace engine

@@ -185,6 +185,16 @@ struct CanvasPainter {
                 std::round(c.h * k)};
     }
 
+    void focusFrame(ScreenRect box, float alpha) {
+        const float t = std::max(1.0f, std::round(k)), m = 2 * t;
+        const ScreenRect outer{box.x - m, box.y - m, box.w + 2 * m, box.h + 2 * m};
+        const Color gold{1, 0.84f, 0.4f, alpha};
+        r.fillRect({outer.x, outer.y, outer.w, t}, gold);
+        r.fillRect({outer.x, outer.y + outer.h - t, outer.w, t}, gold);
+        r.fillRect({outer.x, outer.y, t, outer.h}, gold);
+        r.fillRect({outer.x + outer.w - t, outer.y, t, outer.h}, gold);
+    }
+
     void element(SceneObject& o, float alpha) {
         auto* rect = o.get<UIRect>();
         if (!rect) return;
@@ -202,6 +212,9 @@ struct CanvasPainter {
                 else r.drawSprite(s, box, c);
             }
         }
+        // A control with no highlighted art of its own (a slider, a switch, a list) shows it is
+        // selected by a frame around it.
+        if (selectable && selectable->isSelected() && selectable->highlightedSprite.empty()) focusFrame(box, alpha);
         if (auto* label = o.get<UIText>(); label && label->enabled())
             drawText(text, label->text, label->fontSize * k, box, label->alignment, times(label->color, fade));
         if (auto* dd = o.get<UIDropdown>(); dd && dd->enabled()) {
@@ -255,6 +268,17 @@ void drawWorldText(WorldText& t, Renderer& r) {
     Vec2 p = r.worldToScreen(at.xy());
     float px = t.fontSize * r.pixelScale();
     auto& cache = textCache(t.world(), r);
+    // A dark plate behind the words keeps them readable on any art, a boss's glow included.
+    const int ipx = std::max(1, static_cast<int>(std::lround(px)));
+    const auto parts = lines(t.text);
+    float textW = 0;
+    for (auto& part : parts) textW = std::max(textW, static_cast<float>(cache.line(part, ipx).w));
+    const float textH = static_cast<float>(cache.lineHeight(ipx) * static_cast<int>(parts.size()));
+    const float pad = std::round(px * 0.4f);
+    if (textW > 0)
+        r.fillRect({std::round(p.x - textW / 2 - pad), std::round(p.y - textH / 2 - pad / 2), std::round(textW + 2 * pad),
+                    std::round(textH + pad)},
+                   {0.04f, 0.03f, 0.07f, 0.72f * clamp01(t.color.a)});
     float w = 4096;  // wide enough for any label; the text is centred on the point
     drawText(cache, t.text, px, {p.x - w / 2, p.y - px, w, 2 * px}, TextAlignment::Center, t.color);
 }

@@ -41,8 +41,14 @@ int UIDropdown::optionAt(Vec2 point) const {
 }
 
 void UIDropdown::submit() {
-    if (!isInteractable() || options.empty()) return;
-    setValue((value + 1) % static_cast<int>(options.size()));
+    if (!isInteractable()) return;
+    if (open_) close();
+    else open();
+}
+
+bool UIDropdown::adjust(int direction) {
+    if (isInteractable()) setValue(value + direction);
+    return true;
 }
 
 void UIDropdown::pointerDown(const PointerEvent& e) {

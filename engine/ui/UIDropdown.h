@@ -9,8 +9,9 @@
 namespace engine {
 
 // A choice among `options`. It shows the chosen option's text; a click opens the list below it,
-// where a press on an option chooses it and a press anywhere else closes the list. Submit steps
-// to the next option (wrapping), so the keyboard and controllers can use it too.
+// where a press on an option chooses it and a press anywhere else closes the list. For the
+// keyboard and controllers, submit opens and closes the list, and Left and Right (Up and Down
+// while the list is open) step through the options without wrapping.
 class UIDropdown : public UISelectable {
 public:
     std::vector<std::string> options;
@@ -35,6 +36,8 @@ public:
 
     void submit() override;
     void click() override;
+    bool adjust(int direction) override;
+    bool takesUpDown() const override { return open_; }
     void pointerDown(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e, bool over) override;
     bool capturesPopup(Vec2 point) const override { return open_ && listRect().contains(point); }

@@ -36,6 +36,10 @@ public:
     virtual void submit() {}
     // A click released over the control.
     virtual void click() {}
+    // Left and Right on the selected control (-1, +1); returns whether the control took it.
+    virtual bool adjust(int /*direction*/) { return false; }
+    // Whether Up and Down belong to the control just now (an open list) instead of moving on.
+    virtual bool takesUpDown() const { return false; }
 
     // How the image on this object is drawn now.
     Sprite displayedSprite(const Sprite& base) const;

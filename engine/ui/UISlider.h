@@ -24,6 +24,10 @@ public:
     float normalizedValue() const;
     // One keyboard step: +1 towards maxValue, -1 towards minValue.
     void step(int direction);
+    bool adjust(int direction) override {
+        step(direction);
+        return true;
+    }
 
     void pointerDown(const PointerEvent& e) override;
     void pointerDrag(const PointerEvent& e) override;

@@ -9,23 +9,12 @@
 #include "engine/render/Animator.h"
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
+#include "game/menus/ButtonNavigation.h"
 #include "game/menus/MainMenu.h"
 
 namespace game {
 
 using engine::SceneObject;
-
-namespace {
-const char* menuOf(GameState s) {
-    switch (s) {
-        case GameState::MainMenu: return "Main_menu";
-        case GameState::PauseMenu: return "Pause_menu";
-        case GameState::OptionsMenu: return "Options_menu";
-        case GameState::DeathMenu: return "Death_menu";
-        default: return nullptr;
-    }
-}
-}  // namespace
 
 SceneObject* GameManager::FindObject(SceneObject& parent, std::string_view name) {
     return SceneObject::findObject(parent, name);
@@ -64,7 +53,7 @@ void GameManager::closeMenu(const std::string& name, float speed) { close(name, 
 void GameManager::open(const std::string& name, std::optional<float> speed) {
     SceneObject* m = menu(name);
     if (!m) return;
-    if (const char* current = menuOf(gameState)) closeMenu(current);
+    if (const char* current = menuNameOf(gameState)) closeMenu(current);
     setPlayerFrozen(true);
     if (name == "Main_menu") {
         resetCursor(*m);
@@ -83,6 +72,7 @@ void GameManager::open(const std::string& name, std::optional<float> speed) {
     auto& fader = m->require<UIFader>();
     if (speed) fader.FadeIn(*speed);
     else fader.FadeIn();
+    if (auto* navigation = m->get<ButtonNavigation>()) navigation->selectOnOpen();
     world().requireService<engine::Display>().cursorVisible = true;
     showMobileSupport(false);
 }
@@ -101,7 +91,7 @@ void GameManager::close(const std::string& name, std::optional<float> speed) {
 }
 
 void GameManager::CloseAllMenus() {
-    if (const char* current = menuOf(gameState)) closeMenu(current);
+    if (const char* current = menuNameOf(gameState)) closeMenu(current);
     gameState = GameState::InGame;
 }
 
@@ -142,6 +132,8 @@ void GameManager::onStart() {
 void GameManager::onFrame() {
     auto* input = world().service<engine::Input>();
     if (!input || !input->getKeyDown("Escape")) return;
+    // Escape over an advertisement dismisses the advertisement, and only that.
+    if (gameState == GameState::InGame && engine::Advertising::of(world()).isShowing()) return;
     if (gameState == GameState::InGame) openMenu("Pause_menu");
     else if (gameState == GameState::MainMenu && returnFromMainMenu()) {
     } else if (gameState == GameState::PauseMenu) closeMenu("Pause_menu");

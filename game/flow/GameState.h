@@ -18,6 +18,17 @@ enum class GameState : int {
     CutScene = 8,
 };
 
+// The menu shown in a menu state, by its name under "Menu_UIPanel"; none for the other states.
+inline const char* menuNameOf(GameState s) {
+    switch (s) {
+        case GameState::MainMenu: return "Main_menu";
+        case GameState::PauseMenu: return "Pause_menu";
+        case GameState::OptionsMenu: return "Options_menu";
+        case GameState::DeathMenu: return "Death_menu";
+        default: return nullptr;
+    }
+}
+
 }  // namespace game
 
 template <>

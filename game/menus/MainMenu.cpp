@@ -12,6 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIFader.h"
+#include "game/menus/ConfirmDialog.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/OptionsMenu.h"
 #include "game/player/Player.h"
@@ -93,6 +94,20 @@ void MainMenu::enableGame() {
 
 void MainMenu::newGame() {
     playInterfaceSound(*this, a, audioSelect);
+    // One press must never lose a saved game: the player says so first.
+    if (saveFileExists()) {
+        SceneObject* dialog = FindObject(object(), "New Game Confirm");
+        if (!dialog) throw engine::MissingObject("'New Game Confirm' under '" + object().name + "'");
+        dialog->require<ConfirmDialog>().Open([this] {
+            playInterfaceSound(*this, a, audioSelect);
+            startNewGame();
+        });
+        return;
+    }
+    startNewGame();
+}
+
+void MainMenu::startNewGame() {
     if (saveFileExists()) {
         try {
             deleteSaveFile(dataDir());
@@ -156,7 +171,7 @@ void MainMenu::returnButton() {
 
 void MainMenu::quitGame() { world().requireService<engine::Display>().quit(); }
 
-void MainMenu::updateSelector(engine::UIButton& button) {
+void MainMenu::updateSelector(engine::UISelectable& button) {
     updateMenuSelector(*this, a, audioHover, selector.get(), button);
 }
 

@@ -14,6 +14,7 @@ namespace engine {
 class AudioSource;
 class SceneObject;
 class UIButton;
+class UISelectable;
 class World;
 }  // namespace engine
 
@@ -37,7 +38,7 @@ public:
     void quitGame();
     void enableGame();
     static engine::SceneObject* FindObject(engine::SceneObject& parent, std::string_view name);
-    void updateSelector(engine::UIButton& button);
+    void updateSelector(engine::UISelectable& button);
     engine::Sequence BlackoutTransitionNewGame();
     engine::Sequence BlackoutTransitionLoadGame();
 
@@ -50,6 +51,7 @@ private:
     std::filesystem::path dataDir() const;
     bool saveFileExists() const;
     void bindButtons();
+    void startNewGame();
     // Calls into the world state, kept apart so they can be wired to it in one place each.
     void forgetWorldForNewGame();
     void loadSavedGame();

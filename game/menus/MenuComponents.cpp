@@ -2,6 +2,7 @@
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
 #include "game/menus/ButtonNavigation.h"
+#include "game/menus/ConfirmDialog.h"
 #include "game/menus/ContinueButton.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/OptionsMenu.h"
@@ -18,6 +19,7 @@ void registerMenuComponents() {
     registerComponent<OptionsMenu>("OptionsMenu");
     registerComponent<ContinueButton>("ContinueButton");
     registerComponent<ButtonNavigation>("ButtonNavigation");
+    registerComponent<ConfirmDialog>("ConfirmDialog");
 }
 
 }  // namespace game

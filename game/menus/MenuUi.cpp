@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -25,15 +26,37 @@ void playInterfaceSound(engine::Component& menu, engine::AudioSource* a, const s
     engine::playClipAtPoint(w, *clip, at, a ? a->volume : 1.0f);
 }
 
+namespace {
+void tintCursor(SceneObject& selector, const engine::UISelectable& control) {
+    selector.require<engine::UIImage>().color =
+        control.interactable ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+}
+}  // namespace
+
 void updateMenuSelector(engine::Component& menu, engine::AudioSource* a, const std::vector<engine::AudioClip>& audioHover,
-                        SceneObject* selector, engine::UIButton& button) {
+                        SceneObject* selector, engine::UISelectable& button) {
     playInterfaceSound(menu, a, audioHover);
     if (!selector) throw engine::MissingObject("the cursor of '" + menu.object().name + "'");
-    selector->require<engine::UIImage>().color =
-        button.interactable ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+    tintCursor(*selector, button);
     auto& cursor = selector->require<Selector>();
     cursor.targetPosition = button.object().position();
     cursor.Move();
+}
+
+SceneObject* menuCursor(SceneObject& menu) {
+    auto* cursor = menu.getInChildren<Selector>(true);
+    return cursor ? &cursor->object() : nullptr;
+}
+
+void placeMenuCursor(SceneObject& menu, engine::UISelectable& control) {
+    SceneObject* selector = menuCursor(menu);
+    if (!selector) return;
+    // A menu that was hidden has not been laid out since it showed last.
+    engine::EventSystem::of(menu.world()).layoutAll();
+    tintCursor(*selector, control);
+    auto& cursor = selector->require<Selector>();
+    cursor.targetPosition = control.object().position();
+    selector->setPosition(cursor.targetPosition);
 }
 
 void bindButton(SceneObject& root, std::string_view name, std::function<void()> action) {

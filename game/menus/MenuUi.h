@@ -9,7 +9,7 @@ namespace engine {
 class AudioSource;
 class Component;
 class SceneObject;
-class UIButton;
+class UISelectable;
 class UIText;
 class World;
 }  // namespace engine
@@ -21,10 +21,18 @@ namespace game {
 // Sets `a`'s clip to a random one of `clips` and plays it once at the camera. No clips: silence.
 void playInterfaceSound(engine::Component& menu, engine::AudioSource* a, const std::vector<engine::AudioClip>& clips);
 
-// The cursor work of a menu's keyboard move: hover sound, grey tint on a button that cannot be
-// used (its own flag only: a fading group does not count), and a slide onto the button.
+// The cursor work of a menu's keyboard move: hover sound, grey tint on a control that cannot be
+// used (its own flag only: a fading group does not count), and a slide onto the control.
 void updateMenuSelector(engine::Component& menu, engine::AudioSource* a, const std::vector<engine::AudioClip>& audioHover,
-                        engine::SceneObject* selector, engine::UIButton& button);
+                        engine::SceneObject* selector, engine::UISelectable& button);
+
+// The menu's cursor: the object with a `Selector` in its subtree, hidden ones included; none
+// when the menu has no cursor.
+engine::SceneObject* menuCursor(engine::SceneObject& menu);
+
+// Puts the menu's cursor on `control` at once, tinted as a move would, with no sound: a menu that
+// opens shows where the selection is.
+void placeMenuCursor(engine::SceneObject& menu, engine::UISelectable& control);
 
 // Adds `action` to the clicks of the button called `name` in `root`'s subtree. A missing button
 // is reported in one line and the menu goes on without it.

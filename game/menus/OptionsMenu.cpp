@@ -10,6 +10,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIToggle.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/ButtonNavigation.h"
 #include "game/menus/MenuUi.h"
 
 namespace game {
@@ -74,7 +75,11 @@ void OptionsMenu::openMenu(const std::string& name) {
 void OptionsMenu::closeMenu(bool /*loadpreviousmenu*/) {
     auto& gm = world().requireFirst<GameManager>();
     gm.closeMenu("Options_menu", 0.3f);
+    auto* back = previousMenu.empty() ? nullptr : GameManager::FindObject(world().require("Menu_UIPanel"), previousMenu);
+    auto* navigation = back ? back->get<ButtonNavigation>() : nullptr;
+    engine::ObjectRef leftAt = navigation ? navigation->current : engine::ObjectRef{};
     gm.openMenu(previousMenu, 0.3f);
+    if (navigation) navigation->selectOnOpen(leftAt.get());
 }
 
 void OptionsMenu::closeMenu() {

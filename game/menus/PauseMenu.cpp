@@ -6,6 +6,7 @@
 #include "engine/platform/Display.h"
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/ButtonNavigation.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuUi.h"
 #include "game/menus/OptionsMenu.h"
@@ -35,12 +36,20 @@ void PauseMenu::loadMainMenu() {
     auto& gm = world().requireFirst<GameManager>();
     gm.closeMenu("Pause_menu", 0.3f);
     gm.openMenu("Main_menu", 0.3f);
-    requireMenu(world(), "Main_menu").require<MainMenu>().previousMenu = "Pause_menu";
+    auto& mainMenu = requireMenu(world(), "Main_menu");
+    mainMenu.require<MainMenu>().previousMenu = "Pause_menu";
+    // Reached from play, the menu opens on the way back: a Return pressed out of habit resumes the
+    // game rather than starting it over.
+    SceneObject* back = SceneObject::findObject(mainMenu, "Return");
+    if (auto* navigation = mainMenu.get<ButtonNavigation>(); navigation && back) {
+        back->setActive(true);
+        navigation->selectOnOpen(back);
+    }
 }
 
 void PauseMenu::quitGame() { world().requireService<engine::Display>().quit(); }
 
-void PauseMenu::updateSelector(engine::UIButton& button) {
+void PauseMenu::updateSelector(engine::UISelectable& button) {
     updateMenuSelector(*this, a, audioHover, selector.get(), button);
 }
 

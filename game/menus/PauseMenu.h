@@ -9,6 +9,7 @@
 namespace engine {
 class AudioSource;
 class UIButton;
+class UISelectable;
 }  // namespace engine
 
 namespace game {
@@ -25,7 +26,7 @@ public:
     void closeMenu();
     void loadMainMenu();
     void quitGame();
-    void updateSelector(engine::UIButton& button);
+    void updateSelector(engine::UISelectable& button);
 
     static void describe(engine::Fields<PauseMenu>& f);
     void onCreate() override;

@@ -10,21 +10,9 @@
 
 #include "game/state/SaveFileFormat.h"
 #include "tests/e2e/CliRun.h"
+#include "tests/e2e/SavedGame.h"
 
 namespace {
-
-game::SaveFile savedAtRoomOne() {
-    auto cp = std::make_shared<game::Checkpoint>();
-    cp->psa.scene = "Room 1";
-    cp->psa.pos = {9, -8};
-    game::SaveFile save(std::string("Room 1"));
-    save.playerData.checkpoint = cp;
-    save.playerData.scene = "Room 1";
-    game::roomSaveData room;
-    room.roomID = "Room 1";
-    save.rooms.push_back(room);
-    return save;
-}
 
 nlohmann::json play(const std::filesystem::path& dir, const std::string& script) {
     std::ofstream(dir / "input.txt") << script;
@@ -46,7 +34,7 @@ bool blackoutCovers(const nlohmann::json& report) {
 TEST(LoadGame, ClickingLoadGameEndsInTheCheckpointsRoom) {
     auto dir = e2e::scratch("load");
     std::filesystem::create_directories(dir / "data");
-    game::writeSaveFile(dir / "data", savedAtRoomOne());
+    game::writeSaveFile(dir / "data", e2e::savedAtRoomOne());
 
     auto report = play(dir, "10 click Load Game\n");
     EXPECT_EQ(report["scene"], "Room 1");

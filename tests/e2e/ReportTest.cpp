@@ -23,7 +23,12 @@ TEST(Report, HasTheDocumentedShape) {
     auto report = headlessReport(30);
     std::vector<std::string> keys;
     for (auto& [k, v] : report.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "gameState", "player", "checkpointScene", "rooms", "objects"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "gameState", "player", "checkpointScene", "rooms", "objects", "ui", "display"}));
+    EXPECT_EQ(report["ui"]["selected"], "Start Game") << "the title's selected button";
+    EXPECT_EQ(report["ui"]["controls"]["Load Game"]["interactable"], false) << "no save in a fresh data folder";
+    EXPECT_TRUE(report["ui"]["controls"]["Music Slider"]["value"].is_number());
+    EXPECT_TRUE(report["display"]["fullScreen"].is_boolean());
+    EXPECT_TRUE(report["display"]["masterVolume"].is_number());
     EXPECT_EQ(report["frame"], 30);
     EXPECT_EQ(report["scene"], "Room 1");
     EXPECT_TRUE(report["gameState"].is_number_integer());

@@ -40,6 +40,13 @@ struct Ads : ::testing::Test {
     }
 };
 
+// Notes, in its frame work, whether the card is up.
+struct FrameProbe : Component {
+    bool* seen = nullptr;
+    InHouseAdvertising* ads = nullptr;
+    void onFrame() override { *seen = ads->isShowing(); }
+};
+
 fs::path settingsDir(const std::string& name, const std::string& text) {
     auto dir = fs::temp_directory_path() / ("deepcave-ads-" + std::to_string(::getpid())) / name;
     fs::create_directories(dir);
@@ -60,37 +67,50 @@ TEST_F(Ads, WithoutAGameIdentifierAdsAreOffAndItSaysSoOnce) {
     EXPECT_EQ(log.errors().size(), 1u);
 }
 
-TEST_F(Ads, TheCardCoversTheGameUntilItsCloseButtonIsClicked) {
+TEST_F(Ads, TheCardSitsInACornerAndLeavesTheGameItsClicksAndSelection) {
     ads.initialise("deepcave-test", true);
     ads.show("OnDeath");
     ASSERT_TRUE(ads.isShowing());
     EXPECT_EQ(ads.lastPlacement(), "OnDeath");
-    EXPECT_FALSE(ui::clickByName(h.world, "Pause")) << "the card takes clicks meant for the game";
-    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(EventSystem::of(h.world).selected(), gameButton) << "a Space or A meant for play is not the card's";
+    h.step();
+    auto& panel = h.world.require("Ad Panel").require<UIRect>().visibleRect();
+    auto& canvas = h.world.require("Ad Card").require<Canvas>();
+    const float w = canvas.screenSize().x / canvas.scale(), hgt = canvas.screenSize().y / canvas.scale();
+    EXPECT_LE(panel.w * panel.h, w * hgt / 20) << "a small card";
+    EXPECT_FALSE(panel.contains({0, 0})) << "the middle of the screen stays in sight";
+    EXPECT_GT(panel.x, w / 4) << "at the right edge";
+    EXPECT_LT(panel.y, -hgt / 4) << "at the bottom edge";
+    EXPECT_TRUE(ui::clickByName(h.world, "Pause")) << "what lies outside the card still takes clicks";
+    EXPECT_EQ(gameClicks, 1);
     ads.show("OnDeath");
     EXPECT_EQ(ads.shownCount(), 1) << "one card at a time";
     EXPECT_TRUE(ui::clickByName(h.world, "Close"));
     EXPECT_FALSE(ads.isShowing());
-    EXPECT_EQ(EventSystem::of(h.world).selected(), gameButton) << "the game's selection comes back";
     h.step();
     EXPECT_EQ(h.world.find("Ad Card"), nullptr);
-    EXPECT_TRUE(ui::clickByName(h.world, "Pause"));
 }
 
-TEST_F(Ads, SubmitClosesTheCardAndSoDoesTime) {
+TEST_F(Ads, EscapeReturnAndTimeCloseTheCardAtTheEndOfTheFrame) {
     ads.initialise("deepcave-test", false);
+    EventSystem::of(h.world).setSelected(nullptr);  // as in play: a Return the game's selection takes is the game's
+    for (const char* key : {"Escape", "Return", "Keypad Enter", "Pad Start"}) {
+        SCOPED_TRACE(key);
+        ads.show("OnDeath");
+        h.input.keyDown(key);
+        bool showingDuringTheFrame = false;
+        h.world.create("Probe").add<FrameProbe>([&](FrameProbe& p) { p.seen = &showingDuringTheFrame; p.ads = &ads; });
+        h.step();
+        h.input.keyUp(key);
+        EXPECT_TRUE(showingDuringTheFrame) << "the rest of the frame still sees it up";
+        EXPECT_FALSE(ads.isShowing());
+        h.world.destroy(h.world.require("Probe"));
+        h.step();
+    }
     ads.show("OnDeath");
-    h.input.keyDown("Return");
-    h.step();
-    h.input.keyUp("Return");
-    EXPECT_FALSE(ads.isShowing()) << "Close is selected while the card shows";
-    EXPECT_EQ(gameClicks, 0);
-
-    ads.show("OnDeath");
-    h.input.keyDown("Escape");  // the game's key: the card leaves it alone
-    h.step();
-    EXPECT_TRUE(ads.isShowing());
-    h.step(static_cast<int>(ads.showSeconds * 60) + 1);
+    h.step(static_cast<int>(ads.showSeconds * 60) - 2);
+    EXPECT_TRUE(ads.isShowing()) << "shown for its whole time";
+    h.step(3);
     EXPECT_FALSE(ads.isShowing());
 }
 

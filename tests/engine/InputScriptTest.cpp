@@ -103,6 +103,17 @@ TEST(InputScriptParse, RejectsMalformedLinesNamingFileAndLine) {
         {"10 touch two", "touch count 'two'"},
         {"10 touch 1 2", "touch count '1 2'"},
         {"10 quit now", "'quit' takes no arguments, got 'now'"},
+        {"10 point", "'point' needs the name of a UI element"},
+        {"10 pad", "unknown pad command ''"},
+        {"10 pad jump", "unknown pad command 'jump'"},
+        {"10 pad connect 2", "'pad connect' takes nothing more, got '2'"},
+        {"10 pad press", "'pad press' needs a controller button"},
+        {"10 pad hold Z", "'pad hold' needs a controller button (A, B, X, Y, Start, Back, Up, Down, Left, Right), got 'Z'"},
+        {"10 pad release a", "'pad release' needs a controller button"},
+        {"10 pad stick 1", "'pad stick' needs two numbers from -1 to 1, got '1'"},
+        {"10 pad stick 1.5 0", "'pad stick' needs two numbers from -1 to 1, got '1.5 0'"},
+        {"10 pad stick 0 x", "'pad stick' needs two numbers from -1 to 1, got '0 x'"},
+        {"10 pad stick 0 0 0", "'pad stick' needs two numbers from -1 to 1, got '0 0 0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -207,6 +218,35 @@ TEST(InputScriptPlayer, ReportsClicksTouchesAndQuit) {
     EXPECT_TRUE(player.at(40).quit);
     EXPECT_EQ(player.lastFrame(), 40);
     EXPECT_EQ(InputScriptPlayer({}).lastFrame(), -1);
+}
+
+TEST(InputScriptPlayer, ReportsPointsAndTheControllersChangesInOrder) {
+    auto player = playerFor(
+        "1 pad connect\n"
+        "5 point Options\n"
+        "5 pad press A\n"
+        "5 pad stick -0.5 1\n"
+        "6 pad hold A\n"
+        "9 pad release A\n"
+        "12 pad disconnect\n");
+    EXPECT_TRUE(player.usesPad());
+    EXPECT_FALSE(playerFor("1 press A\n").usesPad());
+    EXPECT_EQ(player.at(5).points, (Strings{"Options"}));
+    using engine::PadChange;
+    auto kinds = [&](int f) {
+        std::vector<std::pair<PadChange::Kind, std::string>> out;
+        for (auto& c : player.at(f).pad) out.emplace_back(c.kind, c.button);
+        return out;
+    };
+    using Changes = std::vector<std::pair<PadChange::Kind, std::string>>;
+    EXPECT_EQ(kinds(1), (Changes{{PadChange::Connect, ""}}));
+    EXPECT_EQ(kinds(5), (Changes{{PadChange::Down, "A"}, {PadChange::Stick, ""}}));
+    EXPECT_FLOAT_EQ(player.at(5).pad[1].x, -0.5f);
+    EXPECT_FLOAT_EQ(player.at(5).pad[1].y, 1.0f);
+    EXPECT_EQ(kinds(6), (Changes{{PadChange::Up, "A"}, {PadChange::Down, "A"}})) << "the press lets go before the hold";
+    EXPECT_TRUE(player.at(7).pad.empty()) << "a hold stays down";
+    EXPECT_EQ(kinds(9), (Changes{{PadChange::Up, "A"}}));
+    EXPECT_EQ(kinds(12), (Changes{{PadChange::Disconnect, ""}}));
 }
 
 TEST(InputScriptPlayer, EventsForFrameKeepScriptOrder) {

@@ -107,3 +107,18 @@ TEST_F(Drawn, LabelsDrawInTheShippedFont) {
     text.text = "";
     EXPECT_EQ(at({0, 0}), (Rgba{0, 0, 0}));
 }
+
+TEST_F(Drawn, WorldTextStandsOnADarkPlateThatFadesWithIt) {
+    world.require("Main Camera").require<Camera>().backgroundColor = {1, 1, 1, 1};
+    auto& words = world.create("Words").add<WorldText>([](WorldText& t) {
+        t.text = "MMMM MMMM";
+        t.color = {1, 1, 0, 1};
+    });
+    renderer->draw(world);
+    int white = 0;
+    for (int x = -12; x <= 12; ++x) white += at({static_cast<float>(x), 0}) == Rgba{255, 255, 255};
+    EXPECT_EQ(white, 0) << "between the strokes lies the plate, not the bright floor";
+    EXPECT_EQ(at({150, 0}), (Rgba{255, 255, 255})) << "the plate is the size of the words";
+    words.color.a = 0;
+    EXPECT_EQ(at({0, 0}), (Rgba{255, 255, 255})) << "hidden text leaves no plate behind";
+}

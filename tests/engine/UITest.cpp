@@ -376,7 +376,32 @@ TEST_F(Ui, DropdownOpensChoosesAndClosesOnAPressElsewhere) {
     h.step();
     EXPECT_FALSE(d.isOpen());
     EXPECT_EQ(d.value, 2);
-    d.submit();  // the keyboard steps through the options, wrapping
-    EXPECT_EQ(d.value, 0);
-    EXPECT_EQ(seen, (std::vector<int>{2, 0}));
+    EXPECT_EQ(seen, (std::vector<int>{2}));
+}
+
+TEST_F(Ui, KeysOpenTheSelectedDropdownAndStepItsChoiceWithoutWrapping) {
+    auto& o = image("Quality", nullptr, {0, 0}, {80, 16});
+    auto& d = o.add<UIDropdown>([](UIDropdown& u) { u.options = {"Fastest", "Fast", "Simple"}; });
+    EventSystem::of(h.world).setSelected(&o);
+    auto tap = [&](const char* key) {
+        h.input.keyDown(key);
+        h.step();
+        h.input.keyUp(key);
+        h.step();
+    };
+    tap("Return");
+    EXPECT_TRUE(d.isOpen());
+    EXPECT_TRUE(d.takesUpDown()) << "an open list keeps Up and Down from moving the selection on";
+    tap("Right");
+    tap("Pad Right");
+    tap("Right");
+    EXPECT_EQ(d.value, 2) << "no wrap past the last option";
+    tap("Pad Left");
+    EXPECT_EQ(d.value, 1);
+    tap("Keypad Enter");
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_FALSE(d.takesUpDown());
+    tap("Left");
+    tap("Left");
+    EXPECT_EQ(d.value, 0) << "Left and Right work on the closed list too";
 }

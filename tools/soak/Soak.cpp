@@ -184,6 +184,13 @@ private:
         return engine::ui::click(w, name) == engine::ui::ClickResult::Handled;
     }
 
+    // A menu choice; a new game over a saved one is asked about first, and the answer is yes.
+    bool chooseWhenTaken(World& w, long long f, const std::string& name) {
+        if (!clickWhenTaken(w, f, name)) return false;
+        if (name == "Start Game") engine::ui::click(w, "Confirm New Game");
+        return true;
+    }
+
     void teleport(game::Player& p, Vec3 to) {
         p.object().setPosition(to);
         if (p.rb) p.rb->setVelocity({0, 0});
@@ -230,7 +237,7 @@ private:
         case Goal::Title:
             hold(w, {});
             if (titleChoice_.empty()) titleChoice_ = chance(0.5) ? "Load Game" : "Start Game";
-            if (clickWhenTaken(w, f, titleChoice_)) {
+            if (chooseWhenTaken(w, f, titleChoice_)) {
                 if (titleChoice_ == "Load Game") ++loads;
                 else ++newGames;
                 settle(f, "Room 1");
@@ -283,7 +290,7 @@ private:
             }
             break;
         case Goal::AtMainMenu:
-            if (state(w) == GameState::MainMenu && clickWhenTaken(w, f, clickOnMenu_)) {
+            if (state(w) == GameState::MainMenu && chooseWhenTaken(w, f, clickOnMenu_)) {
                 if (clickOnMenu_ == "Load Game") {
                     ++loads;
                     settle(f, p->checkPoint && p->checkPoint->psa.scene ? *p->checkPoint->psa.scene : "");

@@ -1,9 +1,13 @@
-// W and S through the buttons of the main and pause menus: the selection follows the buttons' own
-// links, each move plays the hover sound and slides the cursor, tinted grey on an unusable button.
+// Keys, the d-pad and the mouse through the controls of every menu: the selection follows the
+// controls' own links, each move plays the hover sound and slides the cursor, tinted grey on an
+// unusable button, and every menu opens with a selected control under the cursor.
 #include <gtest/gtest.h>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/UISlider.h"
 #include "game/flow/Selector.h"
 #include "game/menus/ButtonNavigation.h"
 #include "tests/game/menus/MenuWorld.h"
@@ -51,20 +55,148 @@ TEST(ButtonNavigation, TheCursorTurnsGreyOnAButtonThatCannotBeUsed) {
     EXPECT_EQ(tint, (Color{1, 1, 1, 1}));
 }
 
-TEST(ButtonNavigation, ThePauseMenuNavigatesAndOtherStatesIgnoreTheKeys) {
+TEST(ButtonNavigation, InPlayTheKeysMoveNothing) {
     MenuWorld m(false);
     m.play();
+    auto* before = selected(m);
     m.press({"S"});
-    EXPECT_EQ(m.hoverSounds(), 0) << "in play";
+    m.press({"Down"});
+    EXPECT_EQ(m.hoverSounds(), 0);
+    EXPECT_EQ(selected(m), before);
+}
+
+// Each way into a menu: what is selected as it opens, and the cursor already on it.
+TEST(ButtonNavigation, EveryMenuOpensWithOneSelectedControlAndTheCursorOnIt) {
+    MenuWorld m(false);
+    auto expectOn = [&](const char* menu, const char* control) {
+        SCOPED_TRACE(std::string(menu) + " on " + control);
+        ASSERT_EQ(selected(m), &m.named(control));
+        auto* c = m.named(menu).getInChildren<Selector>(true);
+        ASSERT_TRUE(c);
+        EXPECT_LT((c->object().position() - m.named(control).position()).magnitude(), 0.01f);
+    };
+    expectOn("Main_menu", "Start Game");
+    m.press({"S"});
+    m.press({"S"});
+    m.press({"Return"});  // Options, from the title
+    m.settle();
+    expectOn("Options_menu", "Music Slider");
+    m.press({"Escape"});
+    m.settle();
+    expectOn("Main_menu", "Options");  // back where the player left it
+    m.press({"W"});
+    m.press({"W"});
+    m.press({"Return"});
+    m.settle();
     m.pause();
-    EXPECT_EQ(selected(m), &m.named("Resume"));
+    expectOn("Pause_menu", "Resume");
     m.press({"S"});
-    EXPECT_EQ(selected(m), &m.named("Main Menu"));
-    EXPECT_EQ(cursor(m, "Pause_menu").targetPosition, m.named("Main Menu").position());
-    ASSERT_TRUE(m.click("Pause Options"));
-    const int before = m.hoverSounds();
-    auto* current = selected(m);
+    m.press({"Return"});  // Main Menu
+    m.settle();
+    expectOn("Main_menu", "Return");  // reached from play, on the way back to it
+    m.press({"Escape"});
+    m.settle();
+    m.pause();
     m.press({"S"});
-    EXPECT_EQ(m.hoverSounds(), before) << "in the options menu";
-    EXPECT_EQ(selected(m), current);
+    m.press({"S"});
+    m.press({"Return"});  // Options, from the pause menu
+    m.settle();
+    expectOn("Options_menu", "Music Slider");
+    m.press({"Escape"});
+    m.settle();
+    expectOn("Pause_menu", "Pause Options");
+    m.press({"Escape"});
+    m.settle();
+    m.gm->openMenu("Death_menu");
+    expectOn("Death_menu", "Continue");
+}
+
+TEST(ButtonNavigation, EachSubmitKeyActivatesTheSelectedButton) {
+    for (const char* key : {"Return", "Space", "Keypad Enter", "Pad A"}) {
+        SCOPED_TRACE(key);
+        MenuWorld m(false);
+        m.play();
+        m.gm->openMenu("Death_menu");
+        m.h.step();
+        m.press({key});
+        EXPECT_EQ(m.gm->gameState, GameState::InGame) << "Continue was chosen";
+    }
+}
+
+TEST(ButtonNavigation, TheOptionsRowsAreReachedAndChangedWithKeysAndTheDpad) {
+    MenuWorld m(false);
+    ASSERT_TRUE(m.click("Options"));
+    m.settle();
+    auto& music = m.named("Music Slider").require<UISlider>();
+    auto& master = m.named("Master Slider").require<UISlider>();
+    auto& quality = m.named("Quality Dropdown").require<UIDropdown>();
+    const float musicBefore = m.music->volume;
+    m.press({"Left"});
+    EXPECT_NEAR(m.music->volume, musicBefore - 0.1f, 1e-5) << "a tenth of the range per press";
+    const int sounds = m.hoverSounds();
+    m.press({"Pad Down"});
+    EXPECT_EQ(selected(m), &m.named("Master Slider"));
+    EXPECT_EQ(m.hoverSounds(), sounds + 1) << "the options sound like the other menus";
+    EXPECT_EQ(cursor(m, "Options_menu").targetPosition, m.named("Master Slider").position());
+    m.press({"Pad Left"});
+    m.press({"Pad Left"});
+    EXPECT_NEAR(master.value, 0.8f, 1e-5);
+    EXPECT_NEAR(Audio::of(m.h.world).masterVolume(), 0.8f, 1e-5);
+    m.press({"Tab"});
+    EXPECT_EQ(selected(m), &m.named("Fullscreen Toggle"));
+    const bool full = m.h.display.fullScreen;
+    m.press({"Return"});
+    EXPECT_NE(m.h.display.fullScreen, full);
+    m.press({"Down"});
+    ASSERT_EQ(selected(m), &m.named("Quality Dropdown"));
+    EXPECT_EQ(quality.value, 6);
+    m.press({"Return"});
+    EXPECT_TRUE(quality.isOpen());
+    m.press({"Up"});
+    m.press({"Up"});
+    EXPECT_EQ(quality.value, 4) << "Up and Down choose in the open list";
+    EXPECT_EQ(m.h.display.qualityLevel, 3);
+    EXPECT_EQ(selected(m), &m.named("Quality Dropdown"));
+    m.press({"Return"});
+    EXPECT_FALSE(quality.isOpen());
+    m.press({"Right"});
+    EXPECT_EQ(m.h.display.qualityLevel, 4);
+    m.press({"S"});
+    EXPECT_EQ(selected(m), &m.named("Back"));
+    m.h.input.keyDown("Left Shift");
+    m.press({"Tab"});
+    m.h.input.keyUp("Left Shift");
+    EXPECT_EQ(selected(m), &m.named("Quality Dropdown")) << "Shift+Tab goes back up";
+    m.press({"Tab"});
+    m.press({"Space"});
+    m.settle();
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_NE(music.value, 1.0f);
+}
+
+TEST(ButtonNavigation, TheControlUnderTheMouseIsHighlightedAndSelected) {
+    MenuWorld m(false);
+    auto pointAt = [&](const char* name) {
+        ASSERT_TRUE(ui::pointAt(m.h.world, name));
+        m.h.step();
+    };
+    pointAt("Options");
+    EXPECT_EQ(selected(m), &m.named("Options"));
+    EXPECT_TRUE(m.named("Options").require<UIButton>().isSelected());
+    EXPECT_EQ(cursor(m, "Main_menu").targetPosition, m.named("Options").position());
+    EXPECT_EQ(m.hoverSounds(), 1);
+    m.press({"S"});
+    EXPECT_EQ(selected(m), &m.named("Quit")) << "the keys go on from where the mouse left the selection";
+    pointAt("Load Game");
+    EXPECT_EQ(selected(m), &m.named("Load Game")) << "a button that cannot be used is still pointed at";
+    EXPECT_EQ(cursor(m, "Main_menu").object().require<UIImage>().color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    pointAt("Title");
+    EXPECT_EQ(selected(m), &m.named("Load Game")) << "over nothing, the selection stays";
+    ASSERT_TRUE(ui::pointAt(m.h.world, "Resume") == false) << "the pause menu is hidden";
+
+    m.play();
+    pointAt("PauseButton");
+    EXPECT_NE(selected(m), &m.named("PauseButton")) << "in play the pointer is hidden and points at nothing";
+    m.press({"Space"});
+    EXPECT_EQ(m.gm->gameState, GameState::InGame) << "a roll, not a pause";
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/Selector.h"
 #include "tests/game/menus/MenuWorld.h"
 
 using namespace engine;
@@ -53,6 +55,8 @@ TEST(MainMenu, NewGameOnTheTitleScreenDeletesTheSaveAndPlaysWhereTheGameOpened) 
     LogCapture log;
     const std::string room = m.h.world.scenes().activeName();
     ASSERT_TRUE(m.click("Start Game"));
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile())) << "the player is asked first";
+    ASSERT_TRUE(m.click("Confirm New Game"));
     EXPECT_FALSE(std::filesystem::exists(m.saveFile()));
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
     EXPECT_TRUE(m.gm->hasStarted);
@@ -65,7 +69,7 @@ TEST(MainMenu, NewGameOnTheTitleScreenDeletesTheSaveAndPlaysWhereTheGameOpened) 
     EXPECT_NEAR(m.player->object().position().x, 3, 1e-4);
     EXPECT_NEAR(m.player->object().position().y, 4, 1e-4);
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(engine::Audio::of(m.h.world).recentPlaysOf("menu_select"), 1);
+    EXPECT_EQ(engine::Audio::of(m.h.world).recentPlaysOf("menu_select"), 2) << "the choice and the answer";
 }
 
 TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindBlackout) {
@@ -83,6 +87,7 @@ TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindB
     m.player->hp = 40;
     LogCapture log;
     ASSERT_TRUE(m.click("Start Game"));
+    ASSERT_TRUE(m.click("Confirm New Game"));
     EXPECT_FALSE(std::filesystem::exists(m.saveFile()));
     EXPECT_EQ(log.count("new game"), 1);
     EXPECT_TRUE(m.named("Blackout").require<UIGroup>().interactable);
@@ -99,6 +104,67 @@ TEST(MainMenu, NewGameFromThePauseMenuResetsThePlayerAndLoadsTheFirstRoomBehindB
     EXPECT_NEAR(m.player->object().position().y, -1.03f, 1e-4);
     m.h.step(70);
     EXPECT_EQ(m.named("Blackout").require<UIGroup>().alpha, 0) << "the cover lifts over a second";
+}
+
+TEST(MainMenu, ANewGameOverASaveAsksFirstWithCancelSelected) {
+    MenuWorld m(true);
+    auto& events = EventSystem::of(m.h.world);
+    m.press({"Return"});
+    ASSERT_TRUE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(m.named("Question").require<UIText>().text, "Start a new game? Your saved game will be replaced.");
+    EXPECT_EQ(m.label("Confirm New Game"), "New Game");
+    EXPECT_EQ(m.label("Cancel New Game"), "Cancel");
+    EXPECT_EQ(events.selected(), &m.named("Cancel New Game"));
+    m.h.step();
+    EXPECT_EQ(m.named("Main_menu").getInChildren<Selector>(true)->targetPosition, m.named("Cancel New Game").position())
+        << "the cursor goes to the answer";
+
+    m.press({"Return"});  // a second press of the same key answers no
+    EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(events.selected(), &m.named("Start Game")) << "back where the question came from";
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+
+    for (const char* no : {"Escape", "click Cancel New Game", "click behind the question"}) {
+        SCOPED_TRACE(no);
+        ASSERT_TRUE(m.click("Start Game"));
+        if (std::string(no) == "Escape") m.press({"Escape"});
+        else if (std::string(no) == "click Cancel New Game") EXPECT_TRUE(m.click("Cancel New Game"));
+        else EXPECT_FALSE(m.click("Quit")) << "the question covers the menu";
+        m.h.step();
+        EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
+        EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+        if (std::string(no) == "click behind the question") m.press({"Escape"});
+        m.h.step();
+        EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    }
+
+    ASSERT_TRUE(m.click("Start Game"));
+    m.press({"W"});
+    EXPECT_EQ(events.selected(), &m.named("Confirm New Game"));
+    m.press({"Return"});
+    EXPECT_FALSE(std::filesystem::exists(m.saveFile()));
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+}
+
+TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
+    MenuWorld m(false);
+    m.play();
+    m.writeSave();
+    m.pause();
+    ASSERT_TRUE(m.click("Main Menu"));
+    m.settle();
+    ASSERT_TRUE(m.click("Start Game"));
+    ASSERT_TRUE(m.named("New Game Confirm").activeSelf());
+    m.press({"Escape"});  // the main menu reached from play goes back to play, the question with it
+    m.settle();
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
+    m.pause();
+    ASSERT_TRUE(m.click("Main Menu"));
+    m.settle();
+    EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Return"));
 }
 
 TEST(MainMenu, ReachedFromThePauseMenuReturnAndEscapeBothResumePlay) {

@@ -191,3 +191,19 @@ TEST(ContinueButton, ContinueAsksForTheAdvertAndClosesTheDeathMenuInTheSameFrame
     m.h.step(30);  // 0.5 s
     EXPECT_FALSE(m.named("Death_menu").activeSelf());
 }
+
+TEST(ContinueButton, EscapeOverTheAdvertDismissesItWithoutPausing) {
+    MenuWorld m(false);
+    m.play();
+    m.gm->openMenu("Death_menu");
+    m.settle();
+    ASSERT_TRUE(m.click("Continue"));
+    auto& ads = Advertising::of(m.h.world);
+    m.h.step();
+    ASSERT_TRUE(ads.isShowing()) << "the advertisement still counts as showing while it is up";
+    m.press({"Escape"});
+    EXPECT_FALSE(ads.isShowing());
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    m.press({"Escape"});
+    EXPECT_EQ(m.gm->gameState, GameState::PauseMenu) << "the next Escape is the game's";
+}
