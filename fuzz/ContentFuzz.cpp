@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/formats/TiledMap.h"
 #include "engine/formats/TiledScene.h"
-#include "engine/platform/CheckContent.h"
+#include "fuzz/ShippedContent.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -23,7 +23,7 @@ const engine::ContentCheck& shippedContent() {
     static const engine::ContentCheck check = [] {
         engine::registerEngineComponents();
         game::registerGameComponents();
-        return engine::ContentCheck::forFolder(engine::defaultContentRoot());
+        return engine::ContentCheck::forFolder(fuzzing::shippedContentRoot());
     }();
     return check;
 }
@@ -31,12 +31,12 @@ const engine::ContentCheck& shippedContent() {
 void checkOne(bool isMap, std::string_view text) {
     engine::ContentCheck check = shippedContent();
     engine::World scratch;
-    scratch.templates().setContentRoot(engine::defaultContentRoot());
-    scratch.scenes().setContentRoot(engine::defaultContentRoot());
+    scratch.templates().setContentRoot(fuzzing::shippedContentRoot());
+    scratch.scenes().setContentRoot(fuzzing::shippedContentRoot());
     scratch.beginConstruction();
     const std::string file = isMap ? "rooms/Fuzz.tmj" : "Prefabs/Fuzz.json";
     if (isMap) {
-        engine::TiledMap map = engine::parseTiledMap(text, engine::defaultContentRoot() / file);
+        engine::TiledMap map = engine::parseTiledMap(text, fuzzing::shippedContentRoot() / file);
         engine::buildTiledScene(scratch, map, file, &check.problems);
     } else {
         engine::ObjectBuilder b(scratch, file);

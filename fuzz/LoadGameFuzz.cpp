@@ -17,11 +17,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AtomicFile.h"
-#include "engine/platform/CheckContent.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "fuzz/JsonInStreamMutator.h"
+#include "fuzz/ShippedContent.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
 #include "game/state/GameData.h"
@@ -48,8 +48,8 @@ void playLoadedGame(std::string_view saveBytes) {
     engine::SoftwareTarget target(320, 180);
     if (!target.ok()) std::abort();
     engine::World world;
-    world.templates().setContentRoot(engine::defaultContentRoot());
-    world.scenes().setContentRoot(engine::defaultContentRoot());
+    world.templates().setContentRoot(fuzzing::shippedContentRoot());
+    world.scenes().setContentRoot(fuzzing::shippedContentRoot());
     auto display = std::make_shared<engine::Display>();
     display->headless = true;
     display->persistentDataPath = dataDir();

@@ -9,6 +9,7 @@
 #include "engine/Headless.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
+#include "fuzz/ShippedContent.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
 #include "game/player/Player.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     engine::registerEngineComponents();
     game::registerGameComponents();
     engine::Headless h;
+    h.world.templates().setContentRoot(fuzzing::shippedContentRoot());
+    h.world.scenes().setContentRoot(fuzzing::shippedContentRoot());
     game::setUpCollisionLayers(h.world);
     engine::addTiledSceneLoader(h.world);
     const engine::LogCapture quiet;

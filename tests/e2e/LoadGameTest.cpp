@@ -76,7 +76,7 @@ TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
         SCOPED_TRACE(c.name);
         auto dir = e2e::scratch(std::string("beyond-") + c.name);
         std::filesystem::create_directories(dir / "data");
-        auto save = savedAtRoomOne();
+        auto save = e2e::savedAtRoomOne();
         c.forge(*save.playerData.checkpoint);
         game::writeSaveFile(dir / "data", save);
         const std::string bytes = e2e::readFile(game::saveFilePath(dir / "data"));
