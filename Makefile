@@ -1,7 +1,7 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test test-asan check-content package check-package build-release build-debug build-asan bench clean fuzz fuzz-smoke fuzz-seeds soak
+.PHONY: deps play test test-asan check-content package check-package build-release build-debug build-asan build-fuzz bench clean fuzz fuzz-smoke fuzz-seeds soak
 
 deps:
 	./scripts/install-deps.sh
@@ -57,32 +57,47 @@ soak: build-release
 bench: build-release
 	./build/release/benchmarks --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
-# The save-file reader under libFuzzer with address and undefined-behaviour checks. `make fuzz` runs
-# for FUZZ_SECONDS on the committed seeds (new finds go to build/fuzz/corpus); `make fuzz-smoke` is
-# the short pass CI makes.
+# Three libFuzzer targets with address and undefined-behaviour checks: the save-file reader alone
+# (savefile-fuzz, built straight from its few sources), the whole load path in a headless game
+# (loadgame-fuzz) and the content check's reading of rooms and templates (content-fuzz), both
+# built with the fuzz preset. `make fuzz` runs each for FUZZ_SECONDS on the committed seeds (new
+# finds go to build/fuzz/<target>); `make fuzz-smoke` is the short pass CI makes.
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES = fuzz/SaveFileFuzz.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp
 FUZZ_FLAGS = -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
 FUZZ_RUN = -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
+FUZZ_GAME = build/fuzz/cmake
+# target:seeds, the seeds read-only, the finds kept in build/fuzz/<target>
+FUZZ_TARGETS = build/fuzz/savefile-fuzz:fuzz/corpus $(FUZZ_GAME)/loadgame-fuzz:fuzz/game-corpus $(FUZZ_GAME)/content-fuzz:fuzz/content-corpus
 
-build/fuzz/savefile-fuzz: $(FUZZ_SOURCES) tests/game/state/SaveFileSupport.h game/state/SaveFileFormat.h game/state/SaveRecords.h engine/formats/NrbfString.h
+build/fuzz/savefile-fuzz: $(FUZZ_SOURCES) tests/game/state/SaveFileSupport.h game/state/SaveFileFormat.h game/state/SaveRecords.h engine/formats/NrbfString.h fuzz/JsonInStreamMutator.h
 	mkdir -p build/fuzz
 	$(FUZZ_CXX) $(FUZZ_FLAGS) $(FUZZ_SOURCES) -o $@
 
-fuzz: deps build/fuzz/savefile-fuzz
-	mkdir -p build/fuzz/corpus
-	./build/fuzz/savefile-fuzz $(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS) build/fuzz/corpus fuzz/corpus
+build-fuzz: deps build/fuzz/savefile-fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
 
-fuzz-smoke: deps build/fuzz/savefile-fuzz
-	./build/fuzz/savefile-fuzz $(FUZZ_RUN) -runs=0 fuzz/corpus
-	mkdir -p build/fuzz/smoke && ./build/fuzz/savefile-fuzz $(FUZZ_RUN) -max_total_time=5 build/fuzz/smoke fuzz/corpus
+fuzz: build-fuzz
+	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; seeds=$${t##*:}; finds=build/fuzz/$$(basename $$bin); \
+	  mkdir -p $$finds && $$bin $(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS) $$finds $$seeds || exit 1; done
 
-# Rewrites the seeds from code; commit the result when the writer's output changes on purpose.
-fuzz-seeds:
+fuzz-smoke: build-fuzz
+	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; seeds=$${t##*:}; smoke=build/fuzz/smoke/$$(basename $$bin); \
+	  $$bin $(FUZZ_RUN) -runs=0 $$seeds && mkdir -p $$smoke && \
+	  $$bin $(FUZZ_RUN) -max_total_time=5 $$smoke $$seeds || exit 1; done
+
+# Rewrites the seeds from code and the shipped content; commit the result when the writer's output
+# or the content changes on purpose.
+fuzz-seeds: build-fuzz
 	mkdir -p build/fuzz
 	g++ -std=c++20 -I. fuzz/MakeSeeds.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp -o build/fuzz/make-seeds
 	./build/fuzz/make-seeds fuzz/corpus
+	$(FUZZ_GAME)/make-game-seeds fuzz/game-corpus
+	rm -rf fuzz/content-corpus && mkdir -p fuzz/content-corpus
+	for f in content/rooms/*.tmj; do { printf '\000'; cat "$$f"; } > "fuzz/content-corpus/room-$$(basename "$$f" .tmj | tr ' ' '-')"; done
+	for f in content/Prefabs/*.json; do { printf '\001'; cat "$$f"; } > "fuzz/content-corpus/template-$$(basename "$$f" .json | tr ' ' '-')"; done
 
 clean:
 	rm -rf build

@@ -3,15 +3,12 @@
 // DataError (any other exception escapes and counts as a crash).
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Errors.h"
-#include "engine/formats/NrbfString.h"
+#include "fuzz/JsonInStreamMutator.h"
 #include "game/state/SaveFileFormat.h"
 #include "tests/game/state/SaveFileSupport.h"
-
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto content = testing_support::knownContent();
@@ -27,20 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// Half the time mutate the JSON inside the stream and wrap it again, so that the records reader
-// sees more than inputs the stream layer already refused.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
-    if (seed % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
-    std::string text;
-    try {
-        text = engine::readNrbfString(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const engine::DataError&) {
-        return LLVMFuzzerMutate(data, size, maxSize);
-    }
-    text.resize(text.size() + 64);
-    text.resize(LLVMFuzzerMutate(reinterpret_cast<uint8_t*>(text.data()), text.size() - 64, text.size()));
-    const auto out = engine::writeNrbfString(text);
-    if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
-    std::memcpy(data, out.data(), out.size());
-    return out.size();
+    return fuzzing::mutateJsonInStream(data, size, maxSize, seed);
 }

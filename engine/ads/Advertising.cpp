@@ -26,24 +26,46 @@ Advertising& Advertising::of(World& world) {
 
 void Advertising::install(World& world, std::shared_ptr<Advertising> service) { world.setService<Advertising>(std::move(service)); }
 
-std::string advertisingGameId(const std::filesystem::path& contentRoot) {
+namespace {
+// The identifier, or the problem naming the file; a missing file or setting is neither.
+std::string readGameId(const std::filesystem::path& contentRoot, std::string& problem) {
     auto file = contentRoot / "settings.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return "";
+    auto fail = [&](const std::string& what) {
+        problem = file.string() + ": " + what;
+        return std::string();
+    };
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("not a file");
     std::ifstream in(file);
-    if (!in) return "";
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(in);
-        if (!j.is_object() || !j.contains("advertising")) return "";
-        auto& ads = j["advertising"];
-        if (!ads.is_object() || !ads.contains("gameId")) return "";
-        if (!ads["gameId"].is_string()) {
-            logError(file.string() + ": 'advertising.gameId' must be a string");
-            return "";
-        }
-        return ads["gameId"].get<std::string>();
+        j = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        logError(file.string() + ": not valid JSON: " + e.what());
-        return "";
+        return fail(std::string("not valid JSON: ") + e.what());
     }
+    if (!j.is_object()) return fail("expected {\"advertising\": {\"gameId\": \"...\"}}");
+    auto ads = j.find("advertising");
+    if (ads == j.end()) return "";
+    if (!ads->is_object()) return fail("'advertising' must be an object with a \"gameId\"");
+    auto id = ads->find("gameId");
+    if (id == ads->end()) return "";
+    if (!id->is_string()) return fail("'advertising.gameId' must be a string");
+    return id->get<std::string>();
+}
+}  // namespace
+
+std::string advertisingGameId(const std::filesystem::path& contentRoot) {
+    std::string problem;
+    std::string id = readGameId(contentRoot, problem);
+    if (!problem.empty()) logError(problem);
+    return id;
+}
+
+std::string settingsProblem(const std::filesystem::path& contentRoot) {
+    std::string problem;
+    readGameId(contentRoot, problem);
+    return problem;
 }
 
 std::string advertisingGameId(World& world) { return advertisingGameId(world.templates().contentRoot()); }

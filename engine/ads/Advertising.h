@@ -31,6 +31,8 @@ public:
 // Empty when the file or the setting is missing; a malformed file is reported in one line.
 std::string advertisingGameId(const std::filesystem::path& contentRoot);
 std::string advertisingGameId(World& world);
+// What is wrong with settings.json, naming the file; empty when it is fine or absent.
+std::string settingsProblem(const std::filesystem::path& contentRoot);
 
 // The in-house advertisement: a small card in a corner, over everything (its own canvas, kept
 // across scene loads), with a short text and a "Close" button. It never takes the game's selection

@@ -17,7 +17,7 @@ ContentCheck ContentCheck::forFolder(const std::filesystem::path& root) {
             if (e.is_regular_file() && e.path().extension() == extension) scenes.insert(e.path().stem().string());
     for (auto& e : fs::recursive_directory_iterator(root / "Prefabs", ec))
         if (e.is_regular_file() && e.path().extension() == ".json")
-            templates.insert(fs::relative(e.path(), root).replace_extension("").generic_string());
+            templates.insert(e.path().lexically_relative(root).replace_extension("").generic_string());
     return ContentCheck(std::move(scenes), std::move(templates));
 }
 

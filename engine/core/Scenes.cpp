@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/ContentName.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -48,6 +49,7 @@ void Scenes::addLoader(Loader loader) { loaders_.push_back(std::move(loader)); }
 
 std::optional<Scenes::Builder> Scenes::resolve(const std::string& name) const {
     if (auto it = defined_.find(name); it != defined_.end()) return it->second;
+    if (!isSceneName(name)) return std::nullopt;  // never a path into or out of the content folder
     for (auto& l : loaders_)
         if (auto b = l(name)) return b;
     return std::nullopt;

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/ContentName.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,14 +29,28 @@ std::filesystem::path Templates::fileOf(std::string_view path) const { return ro
 bool Templates::exists(std::string_view path) const {
     if (cache_.find(path) != cache_.end()) return true;
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(fileOf(path), ec);
+    return isContentName(path) && std::filesystem::is_regular_file(fileOf(path), ec);
+}
+
+std::string Templates::chainTo(std::string_view path) const {
+    std::string chain;
+    for (const auto& p : loading_) chain += p + " -> ";
+    return chain + std::string(path);
 }
 
 void Templates::define(std::string path, json description) { cache_[std::move(path)] = std::move(description); }
 
 const json& Templates::load(std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    if (!isContentName(path)) throw DataError("no such template '" + printableExcerpt(path) + "': not a template name");
     auto file = fileOf(path);
+    // Each check below runs in a world of its own, so the chain of templates being checked travels
+    // with it: without it a template that includes itself would recurse until the stack ran out.
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
+        throw DataError(file.string() + ": template includes itself: " + chainTo(path));
+    if (loading_.size() >= MaxTemplateNesting)
+        throw DataError(file.string() + ": templates nest more than " + std::to_string(MaxTemplateNesting) +
+                        " deep: " + chainTo(path));
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": no such template '" + std::string(path) + "'");
     json parsed;
@@ -48,12 +64,35 @@ const json& Templates::load(std::string_view path) {
     {
         World scratch;
         scratch.templates().setContentRoot(root_);
+        scratch.templates().loading_ = loading_;
+        scratch.templates().loading_.emplace_back(path);
         scratch.beginConstruction();
         ObjectBuilder b(scratch, file.string());
         b.build(parsed, nullptr);
         b.finish();
+        // The templates it was built from are checked now too; kept, a chain is read once, not
+        // again at every level of it.
+        cache_.merge(scratch.templates().cache_);
     }
     return cache_.emplace(std::string(path), std::move(parsed)).first->second;
+}
+
+bool Templates::rootCarries(std::string_view path, std::string_view componentType) {
+    try {
+        const json* d = exists(path) ? &load(path) : nullptr;
+        for (std::size_t base = 0; d && d->is_object() && base <= MaxTemplateNesting; ++base) {
+            if (auto list = d->find("components"); list != d->end() && list->is_array())
+                for (const auto& c : *list) {
+                    // As the builder reads it: "component" names the kind where a kind has a field "type".
+                    auto kind = c.find(c.contains("component") ? "component" : "type");
+                    if (kind != c.end() && kind->is_string() && *kind == componentType) return true;
+                }
+            auto from = d->find("template");
+            d = from != d->end() && from->is_string() ? &load(from->get_ref<const std::string&>()) : nullptr;
+        }
+    } catch (const DataError&) {
+    }
+    return false;
 }
 
 namespace {

@@ -38,6 +38,9 @@ public:
     bool exists(std::string_view path) const;
     // The parsed description; throws DataError naming the file when it is missing or malformed.
     const json& load(std::string_view path);
+    // Whether the template's root object carries a component of that kind, its base template's
+    // counted; false for a missing or broken template.
+    bool rootCarries(std::string_view path, std::string_view componentType);
     // A template held in memory only (tests, generated content).
     void define(std::string path, json description);
 
@@ -49,11 +52,16 @@ public:
     }
     SceneObject& instantiate(const TemplateRef& ref, SceneObject& parent) { return instantiate(ref.path, parent); }
 
+    // Templates built from templates, counted across the whole chain of includes.
+    static constexpr std::size_t MaxTemplateNesting = 16;
+
 private:
     std::filesystem::path fileOf(std::string_view path) const;
+    std::string chainTo(std::string_view path) const;
     World& world_;
     std::filesystem::path root_;
     std::map<std::string, json, std::less<>> cache_;
+    std::vector<std::string> loading_;  // the templates whose check asked for this world, outermost first
 };
 
 // Builds object trees from their JSON description (templates and scene files share the format):

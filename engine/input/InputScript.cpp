@@ -1,13 +1,13 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <set>
-#include <sstream>
+#include <system_error>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Excerpt.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ std::optional<long long> parseCount(std::string_view s) {
     return n;
 }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) { return "'" + printableExcerpt(s) + "'"; }
 
 class LineParser {
 public:
@@ -164,6 +164,9 @@ std::vector<InputEvent> parseInputScript(std::string_view text, const std::strin
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
 
+        if (line.size() > MaxInputScriptLine)
+            throw DataError(fileNameForErrors + ": line " + std::to_string(lineNumber) + ": longer than " +
+                            std::to_string(MaxInputScriptLine) + " characters: '" + printableExcerpt(line) + "'");
         line = trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         events.push_back(LineParser(fileNameForErrors, lineNumber, isKnownKey).parse(line));
@@ -173,11 +176,16 @@ std::vector<InputEvent> parseInputScript(std::string_view text, const std::strin
 }
 
 std::vector<InputEvent> loadInputScript(const std::filesystem::path& path, const KeyValidator& isKnownKey) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path.generic_string() + ": cannot open input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path.generic_string(), isKnownKey);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw DataError(path.generic_string() + ": a folder, not an input script");
+    std::string text;
+    try {
+        // Bounded, so that an endless source such as /dev/urandom is refused rather than read forever.
+        text = readFileBounded(path, MaxInputScriptBytes);
+    } catch (const std::system_error& e) {
+        throw DataError(std::string(e.what()) + " (input script)");
+    }
+    return parseInputScript(text, path.generic_string(), isKnownKey);
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<InputEvent> events) : events_(std::move(events)) {

@@ -53,6 +53,11 @@ struct InputEvent {
 // one the key is the rest of the line so names like "Left Shift" work.
 using KeyValidator = std::function<bool(const std::string&)>;
 
+// A script is a file of at most this many bytes and lines of at most this many characters: real
+// scripts are a few hundred lines of a few words.
+inline constexpr std::size_t MaxInputScriptBytes = 1u << 20;
+inline constexpr std::size_t MaxInputScriptLine = 256;
+
 // All or nothing: the first malformed line throws DataError ("file: line 3: unknown command
 // 'jump'"). Events come back sorted by frame, lines of the same frame in file order.
 std::vector<InputEvent> parseInputScript(std::string_view text, const std::string& fileNameForErrors,

@@ -63,6 +63,19 @@ void writeFileAtomically(const std::filesystem::path& path, std::initializer_lis
     if (d.fd < 0 || ::fsync(d.fd) != 0) failed("cannot sync the folder of", path, errno);
 }
 
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        return writeFileAtomically(path, bytes);
+    if (std::filesystem::is_directory(status)) failed("cannot write", path, EISDIR);
+    // A device or a pipe is never replaced, only written to.
+    Fd f{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+    if (f.fd < 0) failed("cannot open", path, errno);
+    writeAll(f.fd, bytes, path);
+    if (::close(f.release()) != 0) failed("cannot close", path, errno);
+}
+
 std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes) {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (f.fd < 0) failed("cannot open", path, errno);

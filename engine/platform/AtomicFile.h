@@ -14,6 +14,11 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The same for a file made of several pieces, written one after the other.
 void writeFileAtomically(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces);
 
+// What the game writes on request (a report, a screenshot): a file is replaced as above, so a
+// failed write leaves no partial one; an existing device or pipe (/dev/stdout) is written
+// straight, never replaced. Every failure throws std::system_error naming the path.
+void writeOutputFile(const std::filesystem::path& path, std::string_view bytes);
+
 // The whole file, refusing (DataError) one larger than `maxBytes` before reading it.
 std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes);
 

@@ -4,9 +4,16 @@
 #include <cstdio>
 #include <set>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/ads/Advertising.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UIDraw.h"
 
 namespace engine {
 
@@ -32,6 +39,41 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& extension,
 void checkRoots(World& world, ContentCheck& check, const std::string& file) {
     for (auto* r : world.roots()) check.checkTree(*r, file);
 }
+
+// Decoded as play decodes it, so that an image which would draw nothing is found now. The size
+// in the header is checked first: decoding is what a forged header makes expensive.
+void checkImage(const fs::path& file, std::vector<std::string>& problems) {
+    if (auto problem = imageHeaderProblem(file); !problem.empty()) return problems.push_back(problem);
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return problems.push_back(file.string() + ": cannot decode the image: " + IMG_GetError());
+    SDL_FreeSurface(s);
+}
+
+// Opened and set once, as the first menu label will be.
+void checkFont(const fs::path& file, std::vector<std::string>& problems) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return problems.push_back(file.string() + ": missing; every menu label needs it");
+    if (!TTF_WasInit() && TTF_Init() != 0) return problems.push_back(std::string("cannot start the font library: ") + TTF_GetError());
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), 16);
+    if (!font) return problems.push_back(file.string() + ": not a font: " + TTF_GetError());
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, "Load Game", SDL_Color{255, 255, 255, 255});
+    if (!s) problems.push_back(file.string() + ": cannot set text: " + TTF_GetError());
+    SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+}
+
+// Every image under the folder (linked folders followed, as play follows them), every tile set's
+// image wherever it lies, the font and the settings.
+void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, std::vector<std::string>& problems) {
+    std::set<fs::path> images = tileSetImages;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".png" && it->is_regular_file(ec)) images.insert(it->path().lexically_normal());
+    for (const auto& file : images) checkImage(file, problems);
+    checkFont(uiFontFile(root), problems);
+    if (auto problem = settingsProblem(root); !problem.empty()) problems.push_back(problem);
+}
 }  // namespace
 
 ContentCheckResult checkContent(const fs::path& contentRoot) {
@@ -45,12 +87,14 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
     ContentCheck check = ContentCheck::forFolder(contentRoot);
     const std::set<std::string>& templatePaths = check.templates();
 
+    std::set<fs::path> tileSetImages;
     if (rooms.empty()) check.problems.push_back((contentRoot / "rooms").string() + ": no rooms (*.tmj) to play");
     for (auto& file : rooms) {
         ++result.rooms;
         const std::string mapName = "rooms/" + file.filename().string();
         try {
             TiledMap map = loadRoomMap(contentRoot, mapName);
+            for (const auto& ts : map.tilesets) tileSetImages.insert(fs::path(ts.image).lexically_normal());
             World scratch;
             scratch.templates().setContentRoot(contentRoot);
             scratch.scenes().setContentRoot(contentRoot);
@@ -79,6 +123,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
             check.problems.push_back(e.what());
         }
     }
+    checkAssets(contentRoot, tileSetImages, check.problems);
     // A broken template used by several rooms is one problem, said once.
     std::vector<std::string> unique;
     std::set<std::string> seen;

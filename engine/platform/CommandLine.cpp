@@ -4,6 +4,9 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/ContentName.h"
+#include "engine/core/Excerpt.h"
+
 namespace engine {
 
 namespace {
@@ -103,6 +106,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             r.options.report = std::string(v);
         } else if (a == "--scene") {
             if (!takesValue(v)) return fail("--scene needs a scene name");
+            if (!isSceneName(v)) return fail("--scene: '" + printableExcerpt(v) + "' is not a scene name such as \"Room 1\"");
             r.options.scene = std::string(v);
         } else {
             return fail("unknown argument '" + std::string(args[i]) + "'");

@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIDropdown.h"
@@ -110,14 +111,11 @@ bool writeReport(World& world, const std::filesystem::path& file, const ReportEx
             return false;
         }
     }
-    std::ofstream out(file);
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    out << r.dump(2) << '\n';
-    if (!out) {
-        error = "cannot write " + file.string();
+    // Through a temporary beside it, so a full disk leaves no partial report.
+    try {
+        writeOutputFile(file, r.dump(2) + '\n');
+    } catch (const std::exception& e) {
+        error = std::string("cannot write the report: ") + e.what();
         return false;
     }
     return true;

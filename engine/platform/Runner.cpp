@@ -14,6 +14,7 @@
 #endif
 
 #include "engine/ads/Advertising.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
@@ -281,8 +282,8 @@ int Runner::run(const std::string& firstScene) {
                 for (auto& name : in.clicks) {
                     auto result = ui::click(world, name);
                     std::string at = "input script, frame " + std::to_string(f) + ": ";
-                    if (result == ui::ClickResult::NoSuchElement) logError(at + "nothing called '" + name + "' to click");
-                    else if (result == ui::ClickResult::Ignored) logError(at + "the click on '" + name + "' was not taken");
+                    if (result == ui::ClickResult::NoSuchElement) logError(at + "nothing called '" + printableExcerpt(name) + "' to click");
+                    else if (result == ui::ClickResult::Ignored) logError(at + "the click on '" + printableExcerpt(name) + "' was not taken");
                 }
                 if (in.quit) display->quit();
             };

@@ -10,10 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledMap.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MotionInterpolation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Quality.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
 
@@ -21,6 +23,52 @@ namespace engine {
 
 namespace {
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+// SDL turns float rectangles into whole pixels. Past this a rectangle lies far off any screen or is
+// larger than one could show, and the conversion would overflow, so it is not drawn at all.
+constexpr float MaxPixel = 1 << 24;
+bool onPixelGrid(const SDL_FRect& r) {
+    return std::fabs(r.x) < MaxPixel && std::fabs(r.y) < MaxPixel && std::fabs(r.w) < MaxPixel && std::fabs(r.h) < MaxPixel;
+}
+void copyWithin(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+    if (onPixelGrid(*dst)) SDL_RenderCopyF(r, t, src, dst);
+}
+void copyExWithin(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                  const SDL_FPoint* center, SDL_RendererFlip flip) {
+    if (onPixelGrid(*dst) && std::fabs(angle) < MaxPixel) SDL_RenderCopyExF(r, t, src, dst, angle, center, flip);
+}
+void fillWithin(SDL_Renderer* r, const SDL_FRect* rect) {
+    if (onPixelGrid(*rect)) SDL_RenderFillRectF(r, rect);
+}
+
+// PNG bytes in memory: SDL_image writes through a stream that only appends.
+bool encodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->hidden.unknown.data1 = &out;
+    rw->write = [](SDL_RWops* ctx, const void* bytes, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? end : SDL_SetError("cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
+// A tile column or row index from a pixel offset of any size, kept within [lo, hi] before it
+// becomes an int. Far off, the offset can come out as inf - inf, which is no index at all.
+int cellIndex(float v, int lo, int hi) {
+    if (std::isnan(v)) return lo;
+    return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
+}
 
 void tint(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
@@ -31,11 +79,11 @@ void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect&
           double angle, const SDL_FPoint* center = nullptr) {
     // The plain copy is much faster on the software renderer; only pay for the general one when needed.
     if (!flipX && !flipY && angle == 0) {
-        SDL_RenderCopyF(r, t, src, &dst);
+        copyWithin(r, t, src, &dst);
         return;
     }
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(r, t, src, &dst, angle, center, static_cast<SDL_RendererFlip>(flip));
+    copyExWithin(r, t, src, &dst, angle, center, static_cast<SDL_RendererFlip>(flip));
 }
 
 // Tiled stores a tile's orientation as flips plus an anti-diagonal flip; SDL draws flips then a
@@ -104,15 +152,18 @@ SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
     auto key = file.lexically_normal().string();
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     SDL_Texture* t = nullptr;
-    if (SDL_Surface* s = IMG_Load(key.c_str())) {
-        t = SDL_CreateTextureFromSurface(sdl_, s);
-        SDL_FreeSurface(s);
+    const std::string problem = imageHeaderProblem(key);
+    if (problem.empty()) {
+        if (SDL_Surface* s = IMG_Load(key.c_str())) {
+            t = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+        }
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     } else {
-        logError("cannot load image " + key + ": " + SDL_GetError());
+        logError(problem.empty() ? "cannot load image " + key + ": " + SDL_GetError() : "cannot load image: " + problem);
     }
     textures_[key] = t;
     return t;
@@ -236,7 +287,7 @@ void Renderer::draw(World& world) {
             if (!scaleViewIntoOutput(dst.x, dst.y)) {
                 SDL_SetRenderTarget(sdl_, nullptr);
                 SDL_RenderSetClipRect(sdl_, &clip);
-                SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
+                copyWithin(sdl_, target_, nullptr, &dst);
                 SDL_RenderSetClipRect(sdl_, nullptr);
             }
         }
@@ -408,7 +459,7 @@ void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {
     float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
     SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};
     tint(shadow_, {1, 1, 1, sr.color.a});
-    SDL_RenderCopyF(sdl_, shadow_, nullptr, &dst);
+    copyWithin(sdl_, shadow_, nullptr, &dst);
     ++stats_.shadows;
 }
 
@@ -420,10 +471,10 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     base.y = std::round(base.y + layer.offsetY);
     const int tw = m.tileWidth, th = m.tileHeight;
     // Only the cells in view, with a margin for tiles taller or wider than the grid.
-    int c0 = std::max(0, static_cast<int>(std::floor(-base.x / static_cast<float>(tw))) - 1);
-    int c1 = std::min(layer.width - 1, static_cast<int>(std::floor((static_cast<float>(targetW_) - base.x) / static_cast<float>(tw))) + 1);
-    int r0 = std::max(0, static_cast<int>(std::floor(-base.y / static_cast<float>(th))) - 1);
-    int r1 = std::min(layer.height - 1, static_cast<int>(std::floor((static_cast<float>(targetH_) - base.y) / static_cast<float>(th))) + 2);
+    int c0 = std::max(0, cellIndex(-base.x / static_cast<float>(tw), -1, layer.width) - 1);
+    int c1 = std::min(layer.width - 1, cellIndex((static_cast<float>(targetW_) - base.x) / static_cast<float>(tw), -2, layer.width) + 1);
+    int r0 = std::max(0, cellIndex(-base.y / static_cast<float>(th), -1, layer.height) - 1);
+    int r1 = std::min(layer.height - 1, cellIndex((static_cast<float>(targetH_) - base.y) / static_cast<float>(th), -3, layer.height) + 2);
     const Uint8 alpha = byte(layer.opacity);
     // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.
     const TiledTileset* lastSet = nullptr;
@@ -452,7 +503,7 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
                 TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
                 copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
             } else {
-                SDL_RenderCopyF(sdl_, tex, &src, &dst);
+                copyWithin(sdl_, tex, &src, &dst);
             }
             ++stats_.tiles;
         }
@@ -476,7 +527,7 @@ void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
             SDL_FRect halo{at.x - g / 2, at.y - g / 2, g, g};
             SDL_SetTextureBlendMode(glow_, SDL_BLENDMODE_ADD);
             tint(glow_, {c.r, c.g, c.b, c.a * 0.45f});
-            SDL_RenderCopyF(sdl_, glow_, nullptr, &halo);
+            copyWithin(sdl_, glow_, nullptr, &halo);
         }
         SDL_FRect dst{std::round(at.x - w / 2), std::round(at.y - h / 2), std::max(1.0f, std::round(w)), std::max(1.0f, std::round(h))};
         if (tex) {
@@ -484,11 +535,11 @@ void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
             PixelRect cell = info->cell(frame);
             SDL_Rect src{cell.x, cell.y, cell.w, cell.h};
             tint(tex, c);
-            SDL_RenderCopyF(sdl_, tex, &src, &dst);
+            copyWithin(sdl_, tex, &src, &dst);
         } else {
             SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(sdl_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-            SDL_RenderFillRectF(sdl_, &dst);
+            fillWithin(sdl_, &dst);
         }
         ++stats_.particles;
     }
@@ -510,7 +561,7 @@ void Renderer::fillRect(ScreenRect rect, Color color) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
     SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderFillRectF(sdl_, &r);
+    fillWithin(sdl_, &r);
 }
 
 SDL_Texture* Renderer::makeShadowTexture() {
@@ -563,7 +614,18 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& er
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
         }
-        ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+        std::string png;
+        ok = encodePng(s, png);
+        if (ok) {
+            // Through a temporary beside it, so a full disk leaves no partial picture.
+            try {
+                writeOutputFile(file, png);
+            } catch (const std::exception& e) {
+                SDL_FreeSurface(s);
+                error = e.what();
+                return false;
+            }
+        }
     }
     if (!ok) error = SDL_GetError();
     SDL_FreeSurface(s);

@@ -49,6 +49,15 @@ bool readPngSize(const std::filesystem::path& file, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+std::string imageHeaderProblem(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    if (!readPngSize(file, w, h)) return file.string() + " is missing or not a PNG image";
+    if (w > MaxImageSide || h > MaxImageSide)
+        return file.string() + " claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+               std::to_string(MaxImageSide) + " a side";
+    return "";
+}
+
 SpriteSheets& SpriteSheets::forContent(const std::filesystem::path& contentRoot) {
     static std::map<std::filesystem::path, std::unique_ptr<SpriteSheets>> all;
     auto& slot = all[contentRoot];
@@ -75,8 +84,9 @@ const SheetInfo& SpriteSheets::info(std::string_view sheet) {
     SheetInfo s;
     s.sheet = std::string(sheet);
     s.file = fileOf(sheet);
-    if (!readPngSize(s.file, s.imageWidth, s.imageHeight))
-        throw DataError("sprite sheet '" + s.sheet + "': " + s.file.string() + " is missing or not a PNG image");
+    if (auto problem = imageHeaderProblem(s.file); !problem.empty())
+        throw DataError("sprite sheet '" + s.sheet + "': " + problem);
+    readPngSize(s.file, s.imageWidth, s.imageHeight);
     s.cellWidth = s.imageWidth;
     s.cellHeight = s.imageHeight;
     if (auto it = table_.find(s.sheet); table_.is_object() && it != table_.end()) {

@@ -68,6 +68,12 @@ private:
 // Width and height of a PNG file from its header; false when it is not a readable PNG.
 bool readPngSize(const std::filesystem::path& file, int& width, int& height);
 
+// The game's art is at most 1024 pixels a side. Anything past this is refused from its header,
+// before decoding: a 68-byte file can claim 60000 x 60000 pixels, 14 GB decoded.
+inline constexpr int MaxImageSide = 4096;
+// Empty when the file's header is that of a PNG within MaxImageSide; else what is wrong, file named.
+std::string imageHeaderProblem(const std::filesystem::path& file);
+
 template <>
 struct FieldCodec<Sprite> {
     static void read(const json& j, Sprite& v, FieldContext& ctx);

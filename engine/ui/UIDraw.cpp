@@ -97,10 +97,16 @@ private:
     bool failed_ = false;
 };
 
+}  // namespace
+
+std::filesystem::path uiFontFile(const std::filesystem::path& contentRoot) { return contentRoot / "fonts" / "DejaVuSans.ttf"; }
+
+namespace {
+
 TextCache& textCache(World& world, Renderer& r) {
     auto* c = world.service<TextCache>();
     if (!c || c->renderer() != r.sdl()) {
-        auto made = std::make_shared<TextCache>(r.sdl(), r.contentRoot() / "fonts" / "DejaVuSans.ttf");
+        auto made = std::make_shared<TextCache>(r.sdl(), uiFontFile(r.contentRoot()));
         world.setService<TextCache>(made);
         c = made.get();
     }

@@ -12,6 +12,7 @@
 #include "game/flow/Notice.h"
 #include "game/player/Player.h"
 #include "game/state/SaveFileFormat.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveManager.h"
 
 namespace game {
@@ -95,6 +96,18 @@ SaveFileContent whatTheGameHas(engine::World& world) {
             [&world](std::string_view path) { return world.templates().exists(path); }};
 }
 
+// A well-formed file may still ask for more than the game can hold; refused the same way.
+void checkWhatItHolds(const SaveFile& save, engine::World& world, const std::filesystem::path& file) {
+    auto carries = [&world](const char* kind) {
+        return [&world, kind](std::string_view path) { return world.templates().rootCarries(path, kind); };
+    };
+    try {
+        checkSaveLimits(save, {carries("HealthItem"), carries("ParticleSystem")});
+    } catch (const engine::DataError& e) {
+        throw engine::DataError(file.string() + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 std::string GameData::templateFor(Enemy_Type kind) {
@@ -125,7 +138,13 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
         for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
     auto dir = dataDir(world);
     if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
-    writeSaveFile(dir, save);
+    try {
+        writeSaveFile(dir, save);
+    } catch (...) {
+        // The touch still ends with the error (the statue stays unlit); the player must see it too.
+        Notice::show(world, "The game could not be saved.");
+        throw;
+    }
 }
 
 void GameData::loadGame(engine::World& world) {
@@ -138,6 +157,7 @@ void GameData::loadGame(engine::World& world) {
     SaveFile save;
     try {
         save = readSaveFile(dir, whatTheGameHas(world));
+        checkWhatItHolds(save, world, saveFilePath(dir));
         if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
             throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
     } catch (const std::exception& e) {

@@ -38,6 +38,9 @@ TEST(CommandLine, BadArgumentsPrintUsageAndExitWith2) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"Room 2"}, "'Room 2'"},
         {{"--headless", "--report"}, "--report needs"},
+        {{"--scene", "../rooms/Room 1"}, "'../rooms/Room 1' is not a scene name"},
+        {{"--scene=rooms/Room 1"}, "not a scene name"},
+        {{"--scene", "/etc/passwd"}, "not a scene name"},
     };
     for (auto& c : cases) {
         auto r = runGame(c.args);
@@ -66,6 +69,65 @@ TEST(CommandLine, MalformedInputScriptNamesTheLineAndNothingRuns) {
     r = runGame({"--headless", "--input", (dir / "missing.txt").string()});
     EXPECT_EQ(r.exit, 2);
     EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, WhatIsNoInputScriptIsRefusedQuotingAShortPrintableExcerpt) {
+    auto dir = e2e::scratch("not-a-script");
+    std::ofstream(dir / "long.txt") << "1 click " << std::string(300, 'x') << "\n";
+    std::ofstream(dir / "nul.txt") << std::string("1 jump\0 and more\n", 18);
+    std::ofstream(dir / "click.txt") << "1 click " << std::string(200, 'y') << "\n";
+    {
+        std::ofstream big(dir / "big.txt");
+        for (int i = 0; i < 40000; ++i) big << "# a comment line that makes the script larger\n";
+    }
+    struct Case { fs::path script; std::string named; };
+    const Case cases[] = {
+        {dir, "a folder, not an input script"},
+        {"/dev/urandom", "larger than 1048576 bytes"},
+        {dir / "big.txt", "larger than 1048576 bytes"},
+        {dir / "long.txt", "line 1: longer than 256 characters: '1 click xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+        {dir / "nul.txt", "unknown command 'jump\\x00'"},
+    };
+    for (auto& c : cases) {
+        auto r = runGame({"--headless", "--frames", "5", "--input", c.script.string(), "--data-dir", (dir / "data").string()});
+        EXPECT_EQ(r.exit, 2) << c.script;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "data")) << "nothing ran";
+    }
+    // A click name that fits on a line but names nothing is quoted cut short too.
+    auto r = runGame({"--headless", "--frames", "3", "--input", (dir / "click.txt").string(), "--data-dir", (dir / "data").string()});
+    EXPECT_NE(r.err.find("nothing called 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...'"), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 200u) << r.err;
+}
+
+// A report or screenshot that cannot be written whole is an error, and leaves no file behind.
+TEST(CommandLine, AFailedReportOrScreenshotIsExit1AndLeavesNoPartialFile) {
+    auto dir = e2e::scratch("outputs");
+    fs::create_directories(dir / "a folder");
+    // A file size limit of two 512-byte blocks stands in for a full disk.
+    const std::string fullDisk = "sh -c 'ulimit -f 2; trap \"\" XFSZ; exec \"$0\" \"$@\"'";
+    struct Case { const char* option; fs::path file; std::string env; };
+    const Case cases[] = {
+        {"--screenshot", "/dev/full", ""},
+        {"--report", "/dev/full", ""},
+        {"--screenshot", dir / "missing" / "shot.png", ""},
+        {"--report", dir / "a folder", ""},
+        {"--screenshot", dir / "shot.png", fullDisk},
+        {"--report", dir / "report.json", fullDisk},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file.string() + (c.env.empty() ? "" : " on a full disk"));
+        auto r = runGame({"--headless", "--frames", "3", c.option, c.file.string(), "--data-dir", (dir / "data").string()}, c.env);
+        EXPECT_EQ(r.exit, 1);
+        EXPECT_NE(r.err.find("cannot"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.file.filename().string()), std::string::npos) << r.err;
+        if (c.file.parent_path() == dir && !fs::is_directory(c.file)) {
+            EXPECT_FALSE(fs::exists(c.file));
+            EXPECT_FALSE(fs::exists(c.file.string() + ".tmp"));
+        }
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is written to, never replaced";
 }
 
 TEST(CommandLine, ScriptedQuitEndsTheRunAtItsFrame) {

@@ -31,10 +31,11 @@ TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "");
     auto lines = linesOf(r.err);
-    ASSERT_EQ(lines.size(), 3u) << r.err;
+    ASSERT_EQ(lines.size(), 4u) << r.err;
     EXPECT_NE(lines[0].find("Room 1.tmj"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Bad.json: object 'Bad': unknown component 'Nope'"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("2 problems"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("fonts/DejaVuSans.ttf: missing"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("3 problems"), std::string::npos) << lines[3];
 }
 
 TEST(ContentCheckCli, ContentFolderServesPlay) {

@@ -3,6 +3,9 @@
 // A damaged file leaves play going where it was, uncovered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "game/state/SaveFileFormat.h"
@@ -17,6 +20,13 @@ nlohmann::json play(const std::filesystem::path& dir, const std::string& script)
                              (dir / "input.txt").string(), "--report", (dir / "report.json").string()});
     EXPECT_EQ(run.exit, 0) << run.err;
     return nlohmann::json::parse(e2e::readFile(dir / "report.json"));
+}
+
+bool blackoutCovers(const nlohmann::json& report) {
+    for (auto& o : report["objects"])
+        if (o["name"] == "Blackout" && o["components"].contains("UIGroup"))
+            return o["components"]["UIGroup"]["alpha"].get<float>() > 0;
+    return false;
 }
 
 }  // namespace
@@ -45,9 +55,41 @@ TEST(LoadGame, ADamagedSaveLeavesPlayGoingAndTheFileAsItWas) {
     EXPECT_EQ(report["gameState"], 1);
     EXPECT_TRUE(report["checkpointScene"].is_null());
     EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), "not a save");
-    bool covered = false;
-    for (auto& o : report["objects"])
-        if (o["name"] == "Blackout" && o["components"].contains("UIGroup"))
-            covered = o["components"]["UIGroup"]["alpha"].get<float>() > 0;
-    EXPECT_FALSE(covered);
+    EXPECT_FALSE(blackoutCovers(report));
+}
+
+// Well-formed saves that crashed the game on "Load Game" (SDL called from the renderer, a smashed
+// stack) before their values were checked against what the game holds.
+TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
+    struct Case { const char* name; std::function<void(game::Checkpoint&)> forge; const char* field; };
+    game::enemySaveData slime;
+    slime.enemyType = game::Enemy_Type::ENEMY1;
+    slime.pos = {9, -10};
+    slime.health = 20;
+    slime.mass = 1;
+    slime.color = {1, 1, 1, 1};
+    const Case cases[] = {
+        {"huge", [&](game::Checkpoint& cp) { slime.scalex = slime.scaley = 1e20f; cp.esa_list = {slime}; }, "esa_list[0].scalex"},
+        {"far", [](game::Checkpoint& cp) { cp.psa.pos = {3e38f, 3e38f}; }, "psa.pos.x"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = e2e::scratch(std::string("beyond-") + c.name);
+        std::filesystem::create_directories(dir / "data");
+        auto save = e2e::savedAtRoomOne();
+        c.forge(*save.playerData.checkpoint);
+        game::writeSaveFile(dir / "data", save);
+        const std::string bytes = e2e::readFile(game::saveFilePath(dir / "data"));
+
+        std::ofstream(dir / "input.txt") << "10 click Load Game\n";
+        auto run = e2e::runGame({"--headless", "--frames", "240", "--data-dir", (dir / "data").string(), "--input",
+                                 (dir / "input.txt").string(), "--report", (dir / "report.json").string()});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.field), std::string::npos) << run.err;
+        auto report = nlohmann::json::parse(e2e::readFile(dir / "report.json"));
+        EXPECT_TRUE(report["checkpointScene"].is_null());
+        EXPECT_FALSE(blackoutCovers(report));
+        EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), bytes);
+    }
 }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "engine/EngineComponents.h"
@@ -66,6 +68,7 @@ protected:
         fs::create_directories(root);
         for (const char* dir : {"sprites", "animations", "tiles"})
             fs::copy(fixtures / dir, root / dir, fs::copy_options::recursive);
+        fs::copy(fs::path(DEEPCAVE_CONTENT_DIR) / "fonts", root / "fonts", fs::copy_options::recursive);
         fs::create_directories(root / "sounds");
         fs::copy_file(fs::path(DEEPCAVE_CONTENT_DIR) / "sounds" / "heart.wav", root / "sounds" / "beep.wav");
         write(root / "Prefabs" / "Good.json", R"({"name": "Good", "components": [
@@ -122,6 +125,12 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
         {R"({"name": "T", "components": [{"type": "RigidBody", "bodyType": 7}]})",
          {"object 'T'", "field 'RigidBody.bodyType'", "7"}},
         {R"({"name": "T", "components": [)", {"not valid JSON"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/Bad"}]})",
+         {"template includes itself: Prefabs/Bad -> Prefabs/Bad"}},
+        {R"({"name": "T", "template": "Prefabs/Bad"})", {"template includes itself"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/../Prefabs/Good"}]})",
+         {"object 'T/C'", "field 'template'", "no such template"}},
+        {R"({"name": "T", "children": [{"name": "C", "template": "/etc/passwd"}]})", {"object 'T/C'", "no such template"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,6 +144,87 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
         EXPECT_THROW(h.world.templates().instantiate("Prefabs/Bad", Vec3{}), DataError);
         EXPECT_EQ(h.world.roots().size(), before);
     }
+}
+
+// A PNG header claiming `w` x `h` pixels, with nothing decodable after it.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((v >> shift) & 0xff));
+    return bytes + std::string("\x08\x06\0\0\0", 5) + std::string(43, '\x5a');
+}
+
+// Each of these once passed the check and then degraded play: an invisible sprite, a room
+// without tiles, menus without labels, advertisements silently off, 14 GB for one image.
+TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) {
+    struct Case {
+        fs::path file;
+        std::string text;  // empty: the file is removed
+        std::vector<std::string> expected;
+    };
+    const std::string grid = "sprites/extra.png";  // a new sheet: the one in use stays cached as read
+    const Case cases[] = {
+        {grid, pngHeader(60000, 60000), {"claims 60000 x 60000 pixels, more than 4096 a side"}},
+        {grid, pngHeader(16, 16), {"cannot decode the image"}},
+        {grid, "GIF89a", {"not a PNG image"}},
+        {"tiles/test.png", pngHeader(64, 64), {"tiles/test.png", "cannot decode the image"}},
+        {"tiles/test.tsj", "garbage", {"tiles/test.tsj"}},
+        {"fonts/DejaVuSans.ttf", "", {"fonts/DejaVuSans.ttf: missing"}},
+        {"fonts/DejaVuSans.ttf", "not a font at all", {"fonts/DejaVuSans.ttf: not a font"}},
+        {"settings.json", "{", {"settings.json: not valid JSON"}},
+        {"settings.json", "[1]", {"settings.json: expected"}},
+        {"settings.json", R"({"advertising": 5})", {"settings.json: 'advertising' must be an object"}},
+        {"settings.json", R"({"advertising": {"gameId": 3}})", {"settings.json: 'advertising.gameId' must be a string"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.file.string() + ": " + c.text.substr(0, 20));
+        const fs::path file = root / c.file, kept = root / "kept";
+        if (fs::exists(file)) fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+        if (c.text.empty()) fs::remove(file);
+        else std::ofstream(file, std::ios::binary) << c.text;
+        auto r = checkContent(root);
+        const bool named = std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) {
+            return std::all_of(c.expected.begin(), c.expected.end(), [&](const std::string& e) { return p.find(e) != std::string::npos; });
+        });
+        EXPECT_TRUE(named) << (r.problems.empty() ? std::string("content ok") : r.problems.front());
+        if (fs::exists(kept)) fs::rename(kept, file);
+        else fs::remove(file);
+    }
+    EXPECT_TRUE(checkContent(root).problems.empty()) << "each file put back";
+}
+
+// Each template is checked in a world of its own, so only the chain carried between those worlds
+// can see a cycle or a chain too deep; without it the stack ran out.
+TEST_F(ContentFolder, TemplateCyclesAndDeepChainsAreCaughtAcrossTemplates) {
+    write(root / "Prefabs" / "A.json", R"({"name": "A", "children": [{"template": "Prefabs/B"}]})");
+    write(root / "Prefabs" / "B.json", R"({"name": "B", "template": "Prefabs/A"})");
+    auto r = checkContent(root);
+    ASSERT_FALSE(r.problems.empty());
+    for (const char* chain : {"Prefabs/A -> Prefabs/B -> Prefabs/A", "Prefabs/B -> Prefabs/A -> Prefabs/B"})
+        EXPECT_NE(std::find_if(r.problems.begin(), r.problems.end(),
+                               [&](const std::string& p) { return p.find(chain) != std::string::npos; }),
+                  r.problems.end())
+            << chain;
+    Headless h;
+    h.world.templates().setContentRoot(root);
+    EXPECT_THROW(h.world.templates().instantiate("Prefabs/A", Vec3{}), DataError);
+
+    fs::remove(root / "Prefabs" / "A.json");
+    fs::remove(root / "Prefabs" / "B.json");
+    const std::size_t deep = Templates::MaxTemplateNesting + 1;
+    for (std::size_t i = 0; i < deep; ++i)
+        write(root / "Prefabs" / ("Deep" + std::to_string(i) + ".json"),
+              i + 1 < deep ? R"({"template": "Prefabs/Deep)" + std::to_string(i + 1) + R"("})" : R"({"name": "Bottom"})");
+    Headless h2;
+    h2.world.templates().setContentRoot(root);
+    try {
+        h2.world.templates().instantiate("Prefabs/Deep0", Vec3{});
+        ADD_FAILURE() << "a chain of " << deep << " templates was built";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("nest more than 16 deep: Prefabs/Deep0 -> Prefabs/Deep1"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(h2.world.templates().instantiate("Prefabs/Deep1", Vec3{}));  // 16 is allowed
 }
 
 // A template's values are only defaults, so play copies it whatever its own check says; a room

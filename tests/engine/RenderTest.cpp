@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -249,6 +250,33 @@ TEST(Renderer, TileLayersDrawUnderSpritesWhereTheMapSays) {
     EXPECT_EQ(s.at(157, 90), left(2)) << "sprites stand on the tiles";
 }
 
+// A forged save once put a sprite at 3e38 and another at scale 1e20, and SDL crashed on the
+// rectangles; a tile map that far off overflowed its cell index. What is drawable is still drawn.
+TEST(Renderer, AnyFiniteValueIsDrawnOrSkippedWithoutOverflow) {
+    constexpr float huge = 3e38f;
+    Scene s;
+    s.quality(3);  // shadows and glow too
+    for (Vec2 at : {Vec2{huge, huge}, Vec2{-huge, huge}, Vec2{0, -huge}, Vec2{1e9f, 0}})
+        s.sprite(1, at);
+    for (float scale : {1e20f, huge, -huge, 1e7f}) {
+        auto& big = s.sprite(1, {0, 0});
+        big.object().localScale = {scale, scale, 1};
+        big.object().localRotation = 45;
+    }
+    for (Vec2 at : {Vec2{huge, -huge}, Vec2{-huge, huge}, Vec2{1e9f, 1e9f}}) {
+        auto& map = s.world.create("Far tilemap");
+        map.setPosition(at);
+        map.add<TileMap>([](TileMap& t) { t.setMap(loadTiledMap(fixtures / "rooms" / "Walls.tmj")); });
+    }
+    s.sprite(2, {1, 1});
+    s.draw();
+    s.camera->object().setPosition({huge, huge});
+    s.draw();
+    s.camera->object().setPosition({0, 0});
+    s.draw();
+    EXPECT_EQ(s.at(160 + 16 - 4, 90 - 16 - 4), left(2)) << "the sprite in view is drawn";
+}
+
 TEST(Renderer, QualityLevelsChangeWhatIsDrawn) {
     struct Case { int level; bool shadows; bool vignette; };
     Rgb plainCorner{};
@@ -299,6 +327,20 @@ TEST(Renderer, MissingArtIsReportedOnceAndSkipped) {
     s.draw();
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(s.renderer->lastFrameStats().sprites, 0);
+}
+
+// A tile set names its image directly, past the sprite sheets' checks: the header alone once made
+// play take 14 GB before failing.
+TEST(Renderer, AnImageClaimingHugeSizeIsRefusedFromItsHeader) {
+    Scene s;
+    const fs::path file = fs::temp_directory_path() / "deepcave-huge.png";
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 29);
+    std::ofstream(file, std::ios::binary) << bytes + std::string(39, '\0');
+    LogCapture log;
+    EXPECT_EQ(s.renderer->texture(file), nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("claims 60000 x 60000 pixels"), std::string::npos) << log.errors()[0];
+    fs::remove(file);
 }
 
 TEST(Renderer, ScreenshotIsAPngOfTheOutput) {

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <iterator>
 
 #include "engine/render/SpriteRenderer.h"
@@ -54,6 +56,27 @@ struct Checkpoints : WorldStateWorld {
     }
 
     float coverAlpha(const char* name) { return h.world.require(name).require<UIGroup>().alpha; }
+
+    // Loads the file on disk and expects it refused as damaged: one line naming `named`, the
+    // notice, and the checkpoint, the memory, the room and the file as they were.
+    void expectLoadRefused(const std::string& named) {
+        const std::string bytes = fileBytes();
+        const std::string room = h.world.scenes().activeName();
+        auto checkpoint = player->checkPoint;
+        auto rooms = memory->rooms;
+        log.clear();
+
+        GameData::loadGame(h.world);
+        h.step(30);
+        EXPECT_EQ(player->checkPoint, checkpoint);
+        EXPECT_EQ(memory->rooms, rooms);
+        EXPECT_EQ(h.world.scenes().activeName(), room);
+        EXPECT_EQ(fileBytes(), bytes);
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("savefile.json: "), std::string::npos) << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find(named), std::string::npos) << log.errors()[0];
+        EXPECT_EQ(log.count("The saved game could not be read."), 1);
+    }
 };
 
 TEST_F(Checkpoints, TouchingAStatueTakesACheckpointThereAndSaves) {
@@ -225,19 +248,68 @@ TEST_F(Checkpoints, ADamagedSaveChangesNothingAndSaysSo) {
         std::ofstream out(saveFilePath(dataDir), std::ios::binary | std::ios::trunc);
         out << damaged;
     }
-    auto checkpoint = player->checkPoint;
-    auto rooms = memory->rooms;
-    log.clear();
-
-    GameData::loadGame(h.world);
-    h.step(30);
-    EXPECT_EQ(player->checkPoint, checkpoint);
-    EXPECT_EQ(memory->rooms, rooms);
     EXPECT_EQ(h.world.scenes().activeName(), "Room 2");
-    EXPECT_EQ(fileBytes(), damaged);  // left on disk as it was
+    expectLoadRefused("savefile.json");
+}
+
+// Files the reader takes as well formed but that name what the game cannot hold: each crashed,
+// hung or reached outside the content folder before the bounds were checked.
+TEST_F(Checkpoints, ASaveBeyondWhatTheGameHoldsIsRefusedLikeADamagedOne) {
+    using Forge = std::function<void(SaveFile&)>;
+    struct Case {
+        const char* fault;
+        Forge forge;
+        const char* named;
+    };
+    auto enemy = [](SaveFile& s) -> enemySaveData& { return s.playerData.checkpoint->esa_list.at(0); };
+    auto dropper = [](SaveFile& s) -> ItemDropperSaveData& {
+        auto& list = s.playerData.checkpoint->idsd_list;
+        if (list.empty()) list.push_back({Dropper::BROWNSTATUE, {"Prefabs/Heart"}, {"Prefabs/Statue Shards"}, {1, 1}});
+        return list[0];
+    };
+    const Case cases[] = {
+        {"huge scale", [&](SaveFile& s) { enemy(s).scalex = 1e20f; }, "playerData.checkpoint.esa_list[0].scalex: 1e+20"},
+        {"largest float scale", [&](SaveFile& s) { enemy(s).scaley = 3e38f; }, "esa_list[0].scaley"},
+        {"far checkpoint", [](SaveFile& s) { s.playerData.checkpoint->psa.pos = {3e38f, 3e38f}; }, "psa.pos.x"},
+        {"far rock", [](SaveFile& s) { s.rooms.at(0).rock_list.push_back({30, 30, 0, {0, -1001}}); }, "rooms[0].rock_list[0].pos.y"},
+        {"endless volley", [&](SaveFile& s) { enemy(s).pBase = std::numeric_limits<int>::max(); }, "pBase"},
+        {"negative mass", [&](SaveFile& s) { enemy(s).mass = -1; }, "mass"},
+        {"glaring colour", [&](SaveFile& s) { enemy(s).color.g = 7; }, "color.g"},
+        {"101 enemies", [&](SaveFile& s) { s.playerData.checkpoint->esa_list.resize(101, enemy(s)); },
+         "esa_list: 101 records, more than 100"},
+        {"player as a drop", [&](SaveFile& s) { dropper(s).drop = {"Prefabs/Player"}; }, "drop: 'Prefabs/Player' is not a pickup"},
+        {"heart as particles", [&](SaveFile& s) { dropper(s).particles = {"Prefabs/Heart"}; }, "is not a particle effect"},
+        {"drop outside the content", [&](SaveFile& s) { dropper(s).drop = {"../../../../elsewhere/Evil"}; }, "no such template"},
+        {"drop by a climbing path", [&](SaveFile& s) { dropper(s).drop = {"Prefabs/../Prefabs/Heart"}; }, "no such template"},
+    };
+    takeCheckpoint();
+    const SaveFileContent anything{[](std::string_view) { return true; }, [](std::string_view) { return true; }};
+    const SaveFile taken = readSaveFile(dataDir, anything);
+    ASSERT_FALSE(taken.playerData.checkpoint->esa_list.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        SaveFile forged = taken;
+        forged.playerData.checkpoint = std::make_shared<Checkpoint>(*taken.playerData.checkpoint);
+        c.forge(forged);
+        writeSaveFile(dataDir, forged);
+        expectLoadRefused(c.named);
+    }
+    // The file as the game wrote it is within every bound.
+    writeSaveFile(dataDir, taken);
+    log.clear();
+    GameData::loadGame(h.world);
+    h.step(5);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+TEST_F(Checkpoints, ASaveThatCannotBeWrittenIsShownAndLeavesTheStatueUnlit) {
+    std::ofstream(dataDir / "not a folder") << "x";
+    h.display.persistentDataPath = dataDir / "not a folder";
+    takeCheckpoint();
+    EXPECT_FALSE(statue().isUsed);
+    EXPECT_EQ(log.count("The game could not be saved."), 1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("savefile.json"), std::string::npos) << log.errors()[0];
-    EXPECT_EQ(log.count("The saved game could not be read."), 1);
 }
 
 TEST_F(Checkpoints, LoadingWithNoFileSaysSoAndChangesNothing) {

@@ -1,0 +1,24 @@
+#pragma once
+// The content the game itself would play, found as the game finds it; a fuzz run without it
+// would test nothing, so it stops at once.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/ContentFolder.h"
+
+namespace fuzzing {
+
+inline const std::filesystem::path& shippedContentRoot() {
+    static const std::filesystem::path root = [] {
+        auto found = engine::findContentFolder();
+        if (!found.ok()) {
+            std::fprintf(stderr, "%s\n", found.error.c_str());
+            std::abort();
+        }
+        return found.folder;
+    }();
+    return root;
+}
+
+}  // namespace fuzzing
