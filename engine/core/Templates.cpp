@@ -143,6 +143,25 @@ std::string nameIn(const json& d) {
 [[noreturn]] void failAt(const std::string& file, const std::string& where, const std::string& what) {
     throw DataError(file + ": object '" + where + "': " + what);
 }
+
+// The child at a path of names ("Body/Sword"), or null.
+SceneObject* childAt(SceneObject& root, const std::string& path) {
+    SceneObject* target = &root;
+    std::size_t from = 0;
+    while (target && from <= path.size()) {
+        const std::size_t to = std::min(path.find('/', from), path.size());
+        const std::string step = path.substr(from, to - from);
+        SceneObject* next = nullptr;
+        for (auto& c : target->children())
+            if (c->name == step) {
+                next = &*c;
+                break;
+            }
+        target = next;
+        from = to + 1;
+    }
+    return target;
+}
 }  // namespace
 
 SceneObject& ObjectBuilder::build(const json& description, SceneObject* parent) {
@@ -160,23 +179,36 @@ SceneObject& ObjectBuilder::build(const json& description, SceneObject* parent) 
 }
 
 SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const std::string& where) {
+    checkDescription(d, where);
+    SceneObject& obj = makeBase(d, parent, where);
+    applyObjectFields(obj, d, where);
+    applyTransform(obj, d, where);
+    if (auto it = d.find("components"); it != d.end()) applyComponents(obj, *it, where);
+    if (auto it = d.find("children"); it != d.end()) buildChildren(obj, *it, where);
+    if (auto it = d.find("overrides"); it != d.end()) applyOverrides(obj, *it, where);
+    --depth_;
+    return obj;
+}
+
+void ObjectBuilder::checkDescription(const json& d, const std::string& where) {
     if (!d.is_object()) failAt(file_, where, "an object description must be a JSON object");
     if (++depth_ > 64) failAt(file_, where, "templates nest too deeply (a template that includes itself?)");
     for (auto& [key, value] : d.items())
         if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + key + "'");
+}
 
-    SceneObject* o = nullptr;
-    if (auto it = d.find("template"); it != d.end()) {
-        if (!it->is_string()) failAt(file_, where, "'template' must name a template");
-        std::string path = it->get<std::string>();
-        // The template's own problems name its file; a missing one is this file's problem.
-        if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + path + "'");
-        const json& base = world_.templates().load(path);
-        o = &buildOne(base, parent, where);
-    } else {
-        o = &world_.create("Object", parent);  // named below
-    }
-    SceneObject& obj = *o;
+// The object the description starts from: a copy of its template, or a new empty object.
+SceneObject& ObjectBuilder::makeBase(const json& d, SceneObject* parent, const std::string& where) {
+    auto it = d.find("template");
+    if (it == d.end()) return world_.create("Object", parent);  // named by the description
+    if (!it->is_string()) failAt(file_, where, "'template' must name a template");
+    std::string path = it->get<std::string>();
+    // The template's own problems name its file; a missing one is this file's problem.
+    if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + path + "'");
+    return buildOne(world_.templates().load(path), parent, where);
+}
+
+void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std::string& where) {
     auto text = [&](const char* key) -> const json* {
         auto it = d.find(key);
         if (it == d.end()) return nullptr;
@@ -195,6 +227,9 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
         if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + it->dump());
         obj.activeSelf_ = it->get<bool>();
     }
+}
+
+void ObjectBuilder::applyTransform(SceneObject& obj, const json& d, const std::string& where) {
     try {
         FieldContext ctx{&world_, &obj, file_, "", &roots_, &deferred_};
         if (auto it = d.find("position"); it != d.end()) {
@@ -212,33 +247,21 @@ SceneObject& ObjectBuilder::buildOne(const json& d, SceneObject* parent, const s
     } catch (const json::exception& e) {
         failAt(file_, where, std::string("bad value: ") + e.what());
     }
-    if (auto it = d.find("components"); it != d.end()) applyComponents(obj, *it, where);
-    if (auto it = d.find("children"); it != d.end()) {
-        if (!it->is_array()) failAt(file_, where, "'children' must be an array");
-        for (auto& child : *it)
-            buildOne(child, &obj, where + "/" + nameIn(child));
+}
+
+void ObjectBuilder::buildChildren(SceneObject& obj, const json& children, const std::string& where) {
+    if (!children.is_array()) failAt(file_, where, "'children' must be an array");
+    for (auto& child : children) buildOne(child, &obj, where + "/" + nameIn(child));
+}
+
+// Fields of a template's children, by path: {"Checkpoint": [{"type": "CheckPointController", ...}]}.
+void ObjectBuilder::applyOverrides(SceneObject& obj, const json& overrides, const std::string& where) {
+    if (!overrides.is_object()) failAt(file_, where, "'overrides' must map child paths to component lists");
+    for (auto& [path, list] : overrides.items()) {
+        SceneObject* target = childAt(obj, path);
+        if (!target) failAt(file_, where, "'overrides': no child '" + path + "'");
+        applyComponents(*target, list, where + "/" + path);
     }
-    // Fields of a template's children, by path: {"Checkpoint": [{"type": "CheckPointController", ...}]}.
-    if (auto it = d.find("overrides"); it != d.end()) {
-        if (!it->is_object()) failAt(file_, where, "'overrides' must map child paths to component lists");
-        for (auto& [path, list] : it->items()) {
-            SceneObject* target = &obj;
-            std::size_t from = 0;
-            while (target && from <= path.size()) {
-                const std::size_t to = std::min(path.find('/', from), path.size());
-                const std::string step = path.substr(from, to - from);
-                SceneObject* next = nullptr;
-                for (auto& c : target->children())
-                    if (c->name == step) { next = &*c; break; }
-                target = next;
-                from = to + 1;
-            }
-            if (!target) failAt(file_, where, "'overrides': no child '" + path + "'");
-            applyComponents(*target, list, where + "/" + path);
-        }
-    }
-    --depth_;
-    return obj;
 }
 
 void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std::string& where) {

@@ -84,6 +84,12 @@ public:
 
 private:
     SceneObject& buildOne(const json& d, SceneObject* parent, const std::string& pathForErrors);
+    void checkDescription(const json& d, const std::string& where);
+    SceneObject& makeBase(const json& d, SceneObject* parent, const std::string& where);
+    void applyObjectFields(SceneObject& obj, const json& d, const std::string& where);
+    void applyTransform(SceneObject& obj, const json& d, const std::string& where);
+    void buildChildren(SceneObject& obj, const json& children, const std::string& where);
+    void applyOverrides(SceneObject& obj, const json& overrides, const std::string& where);
     void applyComponents(SceneObject& o, const json& list, const std::string& where);
     World& world_;
     std::string file_;

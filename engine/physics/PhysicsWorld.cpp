@@ -107,110 +107,132 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
 }
 
 void PhysicsWorld::syncBefore(World& world, float dt) {
-    for (auto* rb : bodies_) {
-        b2Body* body = rb->body_;
-        if (!body) continue;
-        SceneObject& o = rb->object();
-        bool on = rb->simulated_ && rb->enabled() && o.activeInHierarchy();
-        if (body->IsEnabled() != on) body->SetEnabled(on);
-        if (rb->appliedType_ != rb->bodyType) {
-            static const b2BodyType types[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
-            body->SetType(types[static_cast<int>(rb->bodyType)]);
-            rb->appliedType_ = rb->bodyType;
-            rb->appliedMass_ = -1;
-        }
-        if (rb->appliedFixedRotation_ != rb->fixedRotation) {
-            body->SetFixedRotation(rb->fixedRotation);
-            rb->appliedFixedRotation_ = rb->fixedRotation;
-        }
-        if (rb->appliedDrag_ != rb->linearDrag) {
-            body->SetLinearDamping(rb->linearDrag);
-            rb->appliedDrag_ = rb->linearDrag;
-        }
-        Vec2 p = o.position().xy();
-        float r = o.rotation();
-        if (!(p == rb->synced_) || r != rb->syncedRotation_) {
-            body->SetTransform(b2Vec2(p.x, p.y), r * b2_pi / 180.0f);
-            rb->synced_ = p;
-            rb->syncedRotation_ = r;
-        }
-        rb->stepFrom_ = rb->synced_;
+    for (auto* rb : bodies_)
+        if (rb->body_) applyBodySettings(*rb);
+    for (auto* c : colliders_)
+        if (c->hasBeenCreated()) syncCollider(world, *c);
+    for (auto* rb : bodies_)
+        if (rb->body_) applyMassAndMove(*rb, dt);
+}
+
+// What the component's fields say goes into its Box2D body: on or off, type, rotation, drag, and a
+// position or rotation set from outside since the last step.
+void PhysicsWorld::applyBodySettings(RigidBody& rb) {
+    b2Body* body = rb.body_;
+    SceneObject& o = rb.object();
+    bool on = rb.simulated_ && rb.enabled() && o.activeInHierarchy();
+    if (body->IsEnabled() != on) body->SetEnabled(on);
+    if (rb.appliedType_ != rb.bodyType) {
+        static const b2BodyType types[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
+        body->SetType(types[static_cast<int>(rb.bodyType)]);
+        rb.appliedType_ = rb.bodyType;
+        rb.appliedMass_ = -1;
     }
-    for (auto* c : colliders_) {
-        if (!c->hasBeenCreated()) continue;
-        SceneObject& o = c->object();
-        bool on = c->enabled() && o.activeInHierarchy();
-        RigidBody* rb = o.get<RigidBody>();
-        if (rb && !rb->body_) rb = nullptr;
-        Vec3 s3 = o.lossyScale();
-        Vec2 scale{s3.x, s3.y};
-        bool stale = c->dirty_ || !(scale == c->builtScale_) || c->builtLayer_ != o.layer ||
-                     c->builtTrigger_ != c->isTrigger || c->attached_ != rb;
-        if (stale) c->broken_ = false;
-        if (!on || stale) {
-            for (auto* f : c->fixtures_) f->GetBody()->DestroyFixture(f);
-            c->fixtures_.clear();
-            if (c->attached_ && c->attached_ != rb) c->attached_ = nullptr;
-            if (c->ownBody_ && (rb || !on)) { world_->DestroyBody(c->ownBody_); c->ownBody_ = nullptr; }
-        }
-        if (on && c->fixtures_.empty() && !c->broken_) {
-            b2Body* target = nullptr;
-            if (rb) {
-                target = rb->body_;
-                c->attached_ = rb;
-            } else {
-                if (!c->ownBody_) {
-                    b2BodyDef def;
-                    // Under a moving parent the collider follows it; a root collider stays put.
-                    def.type = o.parent() ? b2_dynamicBody : b2_staticBody;
-                    def.fixedRotation = true;
-                    def.gravityScale = 0;
-                    Vec2 p = o.position().xy();
-                    def.position.Set(p.x, p.y);
-                    c->ownBody_ = world_->CreateBody(&def);
-                    c->synced_ = p;
-                }
-                target = c->ownBody_;
-            }
-            // A shape the fields cannot make is reported once and left out; the step goes on.
-            c->broken_ = true;
-            world.guarded(c, "physics step", [&] {
-                c->makeFixtures(*target, scale, {c->offset.x * scale.x, c->offset.y * scale.y});
-                c->broken_ = false;
-            });
-            c->builtScale_ = scale;
-            c->builtLayer_ = o.layer;
-            c->builtTrigger_ = c->isTrigger;
-            c->dirty_ = false;
-            if (rb) rb->appliedMass_ = -1;  // fixtures reset the mass
-        }
-        if (c->ownBody_) {
+    if (rb.appliedFixedRotation_ != rb.fixedRotation) {
+        body->SetFixedRotation(rb.fixedRotation);
+        rb.appliedFixedRotation_ = rb.fixedRotation;
+    }
+    if (rb.appliedDrag_ != rb.linearDrag) {
+        body->SetLinearDamping(rb.linearDrag);
+        rb.appliedDrag_ = rb.linearDrag;
+    }
+    Vec2 p = o.position().xy();
+    float r = o.rotation();
+    if (!(p == rb.synced_) || r != rb.syncedRotation_) {
+        body->SetTransform(b2Vec2(p.x, p.y), r * b2_pi / 180.0f);
+        rb.synced_ = p;
+        rb.syncedRotation_ = r;
+    }
+    rb.stepFrom_ = rb.synced_;
+}
+
+// A collider's fixtures are rebuilt when its shape, scale, layer, trigger flag or body changed, and
+// dropped while it is off; a collider with no body of its own follows its object.
+void PhysicsWorld::syncCollider(World& world, Collider& c) {
+    SceneObject& o = c.object();
+    bool on = c.enabled() && o.activeInHierarchy();
+    RigidBody* rb = o.get<RigidBody>();
+    if (rb && !rb->body_) rb = nullptr;
+    Vec3 s3 = o.lossyScale();
+    Vec2 scale{s3.x, s3.y};
+    bool stale = c.dirty_ || !(scale == c.builtScale_) || c.builtLayer_ != o.layer ||
+                 c.builtTrigger_ != c.isTrigger || c.attached_ != rb;
+    if (stale) c.broken_ = false;
+    if (!on || stale) dropFixtures(c, rb, on);
+    if (on && c.fixtures_.empty() && !c.broken_) buildFixtures(world, c, rb, scale);
+    if (c.ownBody_) followObject(c);
+}
+
+void PhysicsWorld::dropFixtures(Collider& c, RigidBody* rb, bool on) {
+    for (auto* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    c.fixtures_.clear();
+    if (c.attached_ && c.attached_ != rb) c.attached_ = nullptr;
+    if (c.ownBody_ && (rb || !on)) {
+        world_->DestroyBody(c.ownBody_);
+        c.ownBody_ = nullptr;
+    }
+}
+
+void PhysicsWorld::buildFixtures(World& world, Collider& c, RigidBody* rb, Vec2 scale) {
+    SceneObject& o = c.object();
+    b2Body* target = nullptr;
+    if (rb) {
+        target = rb->body_;
+        c.attached_ = rb;
+    } else {
+        if (!c.ownBody_) {
+            b2BodyDef def;
+            // Under a moving parent the collider follows it; a root collider stays put.
+            def.type = o.parent() ? b2_dynamicBody : b2_staticBody;
+            def.fixedRotation = true;
+            def.gravityScale = 0;
             Vec2 p = o.position().xy();
-            if (!(p == c->synced_)) {
-                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
-                c->synced_ = p;
-            }
-            c->ownBody_->SetLinearVelocity(b2Vec2(0, 0));
+            def.position.Set(p.x, p.y);
+            c.ownBody_ = world_->CreateBody(&def);
+            c.synced_ = p;
         }
+        target = c.ownBody_;
     }
-    for (auto* rb : bodies_) {
-        b2Body* body = rb->body_;
-        if (!body) continue;
-        if (rb->appliedMass_ != rb->mass && body->GetType() == b2_dynamicBody) {
-            b2MassData md;
-            md.mass = rb->mass > 0 ? rb->mass : 0.0001f;
-            md.center.SetZero();
-            md.I = md.mass * 0.1f;
-            body->SetMassData(&md);
-            rb->appliedMass_ = rb->mass;
-        }
-        if (rb->hasMove_) {
-            rb->savedVelocity_ = rb->velocity();
-            Vec2 p = rb->position();
-            Vec2 v = (rb->moveTarget_ - p) / dt;
-            body->SetLinearVelocity(b2Vec2(v.x, v.y));
-            body->SetAwake(true);
-        }
+    // A shape the fields cannot make is reported once and left out; the step goes on.
+    c.broken_ = true;
+    world.guarded(&c, "physics step", [&] {
+        c.makeFixtures(*target, scale, {c.offset.x * scale.x, c.offset.y * scale.y});
+        c.broken_ = false;
+    });
+    c.builtScale_ = scale;
+    c.builtLayer_ = o.layer;
+    c.builtTrigger_ = c.isTrigger;
+    c.dirty_ = false;
+    if (rb) rb->appliedMass_ = -1;  // fixtures reset the mass
+}
+
+void PhysicsWorld::followObject(Collider& c) {
+    Vec2 p = c.object().position().xy();
+    if (!(p == c.synced_)) {
+        c.ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
+        c.synced_ = p;
+    }
+    c.ownBody_->SetLinearVelocity(b2Vec2(0, 0));
+}
+
+// Mass comes last, as new fixtures reset it; a `movePosition` becomes the velocity that reaches its
+// target in this step.
+void PhysicsWorld::applyMassAndMove(RigidBody& rb, float dt) {
+    b2Body* body = rb.body_;
+    if (rb.appliedMass_ != rb.mass && body->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        md.mass = rb.mass > 0 ? rb.mass : 0.0001f;
+        md.center.SetZero();
+        md.I = md.mass * 0.1f;
+        body->SetMassData(&md);
+        rb.appliedMass_ = rb.mass;
+    }
+    if (rb.hasMove_) {
+        rb.savedVelocity_ = rb.velocity();
+        Vec2 p = rb.position();
+        Vec2 v = (rb.moveTarget_ - p) / dt;
+        body->SetLinearVelocity(b2Vec2(v.x, v.y));
+        body->SetAwake(true);
     }
 }
 

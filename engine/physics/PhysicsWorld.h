@@ -53,6 +53,12 @@ public:
 private:
     class Listener;
     void syncBefore(World& world, float dt);
+    static void applyBodySettings(RigidBody& rb);
+    void syncCollider(World& world, Collider& c);
+    void dropFixtures(Collider& c, RigidBody* rb, bool on);
+    void buildFixtures(World& world, Collider& c, RigidBody* rb, Vec2 scale);
+    static void followObject(Collider& c);
+    static void applyMassAndMove(RigidBody& rb, float dt);
     void syncAfter();
     void dispatch(World& world);
 

@@ -1,6 +1,8 @@
 #include "engine/platform/CommandLine.h"
 
 #include <charconv>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <vector>
 
@@ -31,7 +33,9 @@ std::string usage(std::string_view program) {
            "  --screenshot FILE    write the last frame to FILE as PNG (works headless)\n"
            "  --input FILE         play scripted input from FILE, one command a line:\n"
            "                         FRAME press KEY | hold KEY | release KEY\n"
-           "                         FRAME click NAME | touch N | quit      ('#' starts a comment)\n"
+           "                         FRAME click NAME | point NAME | touch N | quit\n"
+           "                         FRAME pad connect | pad press BUTTON | pad stick X Y | ...\n"
+           "                         ('#' starts a comment; the README lists every command)\n"
            "  --report FILE        write a JSON report of the game's state to FILE at exit\n"
            "  --scene NAME         start play in room NAME, at its first spawn point\n"
            "  --content DIR        read rooms, templates, art and sound from DIR\n"
@@ -41,76 +45,98 @@ std::string usage(std::string_view program) {
            "found problems), 2 for bad arguments or a malformed input script.\n";
 }
 
+namespace {
+// One option: a flag when `needs` is empty, else it takes a value and `needs` says what is missing
+// without one. `set` stores the value and returns an error, or "" when the value is good.
+struct Option {
+    std::string_view name;
+    std::string_view needs;
+    std::function<std::string(RunOptions&, std::string_view)> set;
+};
+
+std::string setPath(std::filesystem::path& to, std::string_view v) {
+    to = std::string(v);
+    return "";
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {"--help", "", [](RunOptions& o, std::string_view) { o.help = true; return std::string(); }},
+        {"-h", "", [](RunOptions& o, std::string_view) { o.help = true; return std::string(); }},
+        {"--headless", "", [](RunOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+        {"--check-content", "", [](RunOptions& o, std::string_view) { o.checkContent = true; return std::string(); }},
+        {"--phone", "", [](RunOptions& o, std::string_view) { o.phone = true; return std::string(); }},
+        {"--content", "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.contentDir, v); }},
+        {"--frames", "a number of frames",
+         [](RunOptions& o, std::string_view v) {
+             if (!number(v, o.frames) || o.frames < 1)
+                 return "--frames: '" + std::string(v) + "' is not a whole number of 1 or more";
+             return std::string();
+         }},
+        {"--seed", "a number",
+         [](RunOptions& o, std::string_view v) {
+             std::uint32_t s = 0;
+             if (!number(v, s)) return "--seed: '" + std::string(v) + "' is not a whole number from 0 to 4294967295";
+             o.seed = s;
+             return std::string();
+         }},
+        {"--data-dir", "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.dataDir, v); }},
+        {"--screenshot", "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.screenshot, v); }},
+        {"--input", "a script file", [](RunOptions& o, std::string_view v) { return setPath(o.inputScript, v); }},
+        {"--report", "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.report, v); }},
+        {"--scene", "a scene name",
+         [](RunOptions& o, std::string_view v) {
+             if (!isSceneName(v)) return "--scene: '" + printableExcerpt(v) + "' is not a scene name such as \"Room 1\"";
+             o.scene = std::string(v);
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+const Option* findOption(std::string_view name) {
+    for (auto& o : options())
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+// "--name=value" carries its value; "--name" may take the next argument.
+struct Argument {
+    std::string_view name;
+    std::optional<std::string_view> inlineValue;
+};
+
+Argument splitArgument(std::string_view a) {
+    if (auto eq = a.find('='); a.substr(0, 2) == "--" && eq != std::string_view::npos)
+        return {a.substr(0, eq), a.substr(eq + 1)};
+    return {a, std::nullopt};
+}
+}  // namespace
+
+namespace {
+// Reads one option's value (the inline one, or the next argument) and stores it; returns the error.
+std::string readOption(const Option& option, const Argument& a, const std::vector<std::string_view>& args,
+                       std::size_t& i, RunOptions& options) {
+    std::string_view value;
+    if (option.needs.empty()) {
+        if (a.inlineValue) return std::string(a.name) + " takes no value";
+    } else {
+        if (a.inlineValue) value = *a.inlineValue;
+        else if (i + 1 < args.size()) value = args[++i];
+        if (value.empty()) return std::string(a.name) + " needs " + std::string(option.needs);
+    }
+    return option.set(options, value);
+}
+}  // namespace
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine r;
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    auto fail = [&](std::string what) {
-        r.error = std::move(what);
-        return r;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view a = args[i], value;
-        bool inlineValue = false;
-        if (auto eq = a.find('='); a.substr(0, 2) == "--" && eq != std::string_view::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-            inlineValue = true;
-        }
-        auto takesValue = [&](std::string_view& out) {
-            if (inlineValue) {
-                out = value;
-            } else {
-                if (i + 1 >= args.size()) return false;
-                out = args[++i];
-            }
-            return !out.empty();
-        };
-        auto flag = [&](bool& b) {
-            if (inlineValue) return false;
-            b = true;
-            return true;
-        };
-        std::string_view v;
-        if (a == "--help" || a == "-h") {
-            if (!flag(r.options.help)) return fail(std::string(a) + " takes no value");
-        } else if (a == "--headless") {
-            if (!flag(r.options.headless)) return fail("--headless takes no value");
-        } else if (a == "--check-content") {
-            if (!flag(r.options.checkContent)) return fail("--check-content takes no value");
-        } else if (a == "--content") {
-            if (!takesValue(v)) return fail("--content needs a directory");
-            r.options.contentDir = std::string(v);
-        } else if (a == "--phone") {
-            if (!flag(r.options.phone)) return fail("--phone takes no value");
-        } else if (a == "--frames") {
-            if (!takesValue(v)) return fail("--frames needs a number of frames");
-            if (!number(v, r.options.frames) || r.options.frames < 1)
-                return fail("--frames: '" + std::string(v) + "' is not a whole number of 1 or more");
-        } else if (a == "--seed") {
-            std::uint32_t s = 0;
-            if (!takesValue(v)) return fail("--seed needs a number");
-            if (!number(v, s)) return fail("--seed: '" + std::string(v) + "' is not a whole number from 0 to 4294967295");
-            r.options.seed = s;
-        } else if (a == "--data-dir") {
-            if (!takesValue(v)) return fail("--data-dir needs a directory");
-            r.options.dataDir = std::string(v);
-        } else if (a == "--screenshot") {
-            if (!takesValue(v)) return fail("--screenshot needs a file name");
-            r.options.screenshot = std::string(v);
-        } else if (a == "--input") {
-            if (!takesValue(v)) return fail("--input needs a script file");
-            r.options.inputScript = std::string(v);
-        } else if (a == "--report") {
-            if (!takesValue(v)) return fail("--report needs a file name");
-            r.options.report = std::string(v);
-        } else if (a == "--scene") {
-            if (!takesValue(v)) return fail("--scene needs a scene name");
-            if (!isSceneName(v)) return fail("--scene: '" + printableExcerpt(v) + "' is not a scene name such as \"Room 1\"");
-            r.options.scene = std::string(v);
-        } else {
-            return fail("unknown argument '" + std::string(args[i]) + "'");
-        }
+    for (std::size_t i = 0; i < args.size() && r.ok(); ++i) {
+        const Argument a = splitArgument(args[i]);
+        if (const Option* option = findOption(a.name)) r.error = readOption(*option, a, args, i, r.options);
+        else r.error = "unknown argument '" + std::string(args[i]) + "'";
     }
     return r;
 }

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -70,19 +72,20 @@ bool isKnownKey(const std::string& name) {
         if (name == p) return true;
     return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
 }
-}  // namespace
 
 // Everything SDL: the window or software surface, the renderer, the audio device.
-struct Runner::Platform {
+struct Platform {
     SDL_Window* window = nullptr;
     std::unique_ptr<SoftwareTarget> offscreen;  // headless
     SDL_Renderer* renderer = nullptr;
     bool mixerUp = false;
+    std::optional<VirtualPad> pad;  // a script's controller
     // What was last applied to the window, so only changes touch it.
     bool fullScreen = false, cursorVisible = true;
     int vSync = -1;
 
     ~Platform() {
+        pad.reset();
         if (window && renderer) SDL_DestroyRenderer(renderer);
         offscreen.reset();
         if (window) SDL_DestroyWindow(window);
@@ -92,48 +95,25 @@ struct Runner::Platform {
     }
 };
 
-Runner::Runner(RunOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
-
-Runner::~Runner() = default;
-
-int Runner::run(const std::string& firstScene) {
-    // Nothing runs on a broken script: all of it is read first.
-    std::optional<InputScriptPlayer> script;
-    if (!options_.inputScript.empty()) {
-        try {
-            script.emplace(loadInputScript(options_.inputScript, isKnownKey));
-        } catch (const std::exception& e) {
-            problem(std::string("input script: ") + e.what());
-            return 2;
-        }
+// Nothing runs on a broken script: all of it is read first.
+bool readInputScript(const RunOptions& options, std::optional<InputScriptPlayer>& script) {
+    if (options.inputScript.empty()) return true;
+    try {
+        script.emplace(loadInputScript(options.inputScript, isKnownKey));
+    } catch (const std::exception& e) {
+        problem(std::string("input script: ") + e.what());
+        return false;
     }
+    return true;
+}
 
-    World& world = *world_;
-    if (!options_.contentDir.empty()) {
-        std::error_code missing;
-        if (!std::filesystem::is_directory(options_.contentDir, missing)) {
-            problem("no content folder " + options_.contentDir.string());
-            return 1;
-        }
-        world.templates().setContentRoot(options_.contentDir);
-        world.scenes().setContentRoot(options_.contentDir);
-    }
-    auto display = std::make_shared<Display>();
-    auto input = std::make_shared<Input>();
-    world.setService<Display>(display);
-    world.setService<Input>(input);
-    PhysicsWorld::install(world);
-    MotionInterpolation::install(world);
-    display->headless = options_.headless;
-    if (options_.phone) display->platform = Display::Platform::Phone;
-    if (options_.seed) world.random.seed(*options_.seed);
-
-    std::filesystem::path dataDir = options_.dataDir;
+std::optional<std::filesystem::path> dataFolder(const RunOptions& options) {
+    std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) {
         char* pref = SDL_GetPrefPath("Deepcave studio", "Deepcave");
         if (!pref) {
             problem(std::string("no folder for the save file: ") + SDL_GetError() + "; pass one with --data-dir");
-            return 1;
+            return std::nullopt;
         }
         dataDir = pref;
         SDL_free(pref);
@@ -142,232 +122,339 @@ int Runner::run(const std::string& firstScene) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir)) {
         problem("cannot create the data folder " + dataDir.string() + (ec ? ": " + ec.message() : ""));
-        return 1;
+        return std::nullopt;
     }
-    display->persistentDataPath = dataDir;
+    return dataDir;
+}
 
-    auto platform = std::make_unique<Platform>();
-    Platform& pf = *platform;
-    if (options_.headless) {
-        pf.offscreen = std::make_unique<SoftwareTarget>(defaultWidth, defaultHeight);
-        if (!pf.offscreen->ok()) {
-            problem("cannot create the headless drawing surface: " + pf.offscreen->error());
-            return 1;
+// The content folder, the engine's services, the room loader and the save folder: all that needs
+// no platform.
+bool prepareWorld(World& world, const RunOptions& options) {
+    if (!options.contentDir.empty()) {
+        std::error_code missing;
+        if (!std::filesystem::is_directory(options.contentDir, missing)) {
+            problem("no content folder " + options.contentDir.string());
+            return false;
         }
-        pf.renderer = pf.offscreen->renderer();
+        world.templates().setContentRoot(options.contentDir);
+        world.scenes().setContentRoot(options.contentDir);
+    }
+    auto display = std::make_shared<Display>();
+    world.setService<Display>(display);
+    world.setService<Input>(std::make_shared<Input>());
+    PhysicsWorld::install(world);
+    MotionInterpolation::install(world);
+    addTiledSceneLoader(world);
+    display->headless = options.headless;
+    if (options.phone) display->platform = Display::Platform::Phone;
+    if (options.seed) world.random.seed(*options.seed);
+    auto dataDir = dataFolder(options);
+    if (!dataDir) return false;
+    display->persistentDataPath = *dataDir;
+    return true;
+}
+
+bool openHeadless(Platform& pf) {
+    pf.offscreen = std::make_unique<SoftwareTarget>(defaultWidth, defaultHeight);
+    if (!pf.offscreen->ok()) {
+        problem("cannot create the headless drawing surface: " + pf.offscreen->error());
+        return false;
+    }
+    pf.renderer = pf.offscreen->renderer();
+    return true;
+}
+
+bool openVideo() {
+    bool video = false;
+    {
+        QuietStderr quiet;  // each display system that is not there says so on its own
+        video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    std::string driver = video ? SDL_GetCurrentVideoDriver() : "";
+    // SDL falls back to drawing nowhere when there is no screen; that is not a display, unless asked for.
+    if (video && !SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        video = false;
+        SDL_SetError("no screen to open a window on");
+    }
+    if (!video) problem(std::string("no display available (") + SDL_GetError() + "); use --headless to run without a window");
+    return video;
+}
+
+bool openWindow(Platform& pf, const Display& display) {
+    if (!openVideo()) return false;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    pf.window = SDL_CreateWindow("Deepcave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display.windowWidth,
+                                 display.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!pf.window) {
+        problem(std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one");
+        return false;
+    }
+    pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!pf.renderer) pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!pf.renderer) {
+        problem(std::string("cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Without a sound device the game runs on, silent.
+void openAudio(Platform& pf, Display& display) {
+    bool audio = false;
+    {
+        QuietStderr quiet;
+        audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (audio) {
+        pf.mixerUp = true;
+        display.audioAvailable = true;
     } else {
-        bool video = false;
-        {
-            QuietStderr quiet;  // each display system that is not there says so on its own
-            video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        }
-        std::string driver = video ? SDL_GetCurrentVideoDriver() : "";
-        // SDL falls back to drawing nowhere when there is no screen; that is not a display, unless asked for.
-        if (video && !SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-            video = false;
-            SDL_SetError("no screen to open a window on");
-        }
-        if (!video) {
-            problem(std::string("no display available (") + SDL_GetError() + "); use --headless to run without a window");
-            return 1;
-        }
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-        pf.window = SDL_CreateWindow("Deepcave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display->windowWidth,
-                                     display->windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!pf.window) {
-            problem(std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one");
-            return 1;
-        }
-        pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!pf.renderer) pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_SOFTWARE);
-        if (!pf.renderer) {
-            problem(std::string("cannot draw into the window: ") + SDL_GetError());
-            return 1;
-        }
-        bool audio = false;
-        {
-            QuietStderr quiet;
-            audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-        }
-        if (audio) {
-            pf.mixerUp = true;
-            display->audioAvailable = true;
-        } else {
-            problem(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
-        }
+        problem(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
+    }
+}
+
+// A script that plugs in a controller needs the platform's controller support, with or without a window.
+bool openScriptPad(Platform& pf, const RunOptions& options) {
+    if (options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        problem(std::string("input script: no controller support (") + SDL_GetError() + ")");
+        return false;
+    }
+    pf.pad.emplace();
+    return true;
+}
+
+// The window with sound, or headless a software surface of the same size.
+bool openPlatform(Platform& pf, const RunOptions& options, Display& display, bool scriptUsesPad) {
+    if (options.headless) {
+        if (!openHeadless(pf)) return false;
+    } else {
+        if (!openWindow(pf, display)) return false;
+        openAudio(pf, display);
     }
     IMG_Init(IMG_INIT_PNG);
-    // A script that plugs in a controller needs the platform's controller support, with or without a window.
-    std::optional<VirtualPad> pad;
-    if (script && script->usesPad()) {
-        if (options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            problem(std::string("input script: no controller support (") + SDL_GetError() + ")");
-            return 1;
-        }
-        pad.emplace();
-    }
+    return !scriptUsesPad || openScriptPad(pf, options);
+}
 
+std::shared_ptr<Renderer> installRenderer(World& world, Platform& pf) {
     auto renderer = std::make_shared<Renderer>(pf.renderer, world.templates().contentRoot());
     if (pf.offscreen) renderer->setSoftwareOutput(pf.offscreen->surface());
     world.setService<Renderer>(renderer);
     world.addSystem(renderer.get());
-    addTiledSceneLoader(world);
-    if (setup_) setup_(world);
+    return renderer;
+}
 
-    const std::string& asked = options_.scene;
-    const bool jump = !asked.empty() && asked != firstScene && sceneJump_ && world.scenes().exists(firstScene);
+// `--scene NAME` either opens NAME in place of the first scene, or, with a jump, opens the first
+// scene for what it sets up and then hands over to NAME.
+bool openFirstScene(World& world, const std::string& firstScene, const std::string& asked,
+                    const std::function<void(World&, const std::string&)>& sceneJump) {
+    const bool jump = !asked.empty() && asked != firstScene && sceneJump && world.scenes().exists(firstScene);
     const std::string opening = asked.empty() || jump ? firstScene : asked;
     world.scenes().loadNow(opening);
     if (world.scenes().activeName() != opening || (jump && !world.scenes().exists(asked))) {
         problem("cannot open the first scene '" + (jump ? asked : opening) + "'");
-        world.removeSystem(renderer.get());
-        return 1;
+        return false;
     }
-    if (jump) sceneJump_(world, asked);
+    if (jump) sceneJump(world, asked);
+    return true;
+}
 
+// What the window tells the game: input, closing, pausing when hidden, its new size.
+struct WindowEvents {
+    bool closing = false;
     bool paused = false;
-    auto setPaused = [&](bool p) {
+
+    void setPaused(World& world, bool p) {
         if (p == paused) return;
         paused = p;
         world.sendApplicationPause(p);
-    };
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 lastTick = SDL_GetPerformanceCounter();
-    Uint64 nextDeadline = lastTick;
-    bool closing = false;
-    int status = 0;
+    }
 
+    void poll(World& world, Display& display) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            handleInputEvent(world, e);  // keys, controllers, mouse and touch
+            if (e.type == SDL_QUIT) closing = true;
+            else if (e.type == SDL_APP_WILLENTERBACKGROUND) setPaused(world, true);
+            else if (e.type == SDL_APP_DIDENTERFOREGROUND) setPaused(world, false);
+            else if (e.type == SDL_WINDOWEVENT) windowEvent(world, display, e.window);
+        }
+    }
+
+    void windowEvent(World& world, Display& display, const SDL_WindowEvent& e) {
+        switch (e.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(world, true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(world, false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!display.fullScreen) {
+                    display.windowWidth = e.data1;
+                    display.windowHeight = e.data2;
+                }
+                break;
+            default: break;
+        }
+    }
+};
+
+// One frame of the input script: keys, touches, pointing, the controller, clicks and quitting.
+void applyScriptFrame(World& world, InputScriptPlayer& script, Platform& pf, int f) {
+    auto& input = world.requireService<Input>();
+    auto in = script.at(f);
+    const std::string at = "input script, frame " + std::to_string(f) + ": ";
+    for (auto& k : in.up) input.keyUp(k);
+    for (auto& k : in.down) input.keyDown(k);
+    if (in.touches) input.setTouchCount(*in.touches);
+    for (auto& name : in.points)
+        if (!ui::pointAt(world, name)) logError(at + "nothing called '" + name + "' to point at");
+    for (auto& change : in.pad) {
+        std::string error;
+        if (pf.pad && !pf.pad->apply(change, error)) logError(at + error);
+    }
+    for (auto& name : in.clicks) {
+        auto result = ui::click(world, name);
+        if (result == ui::ClickResult::NoSuchElement) logError(at + "nothing called '" + printableExcerpt(name) + "' to click");
+        else if (result == ui::ClickResult::Ignored) logError(at + "the click on '" + printableExcerpt(name) + "' was not taken");
+    }
+    if (in.quit) world.requireService<Display>().quit();
+}
+
+void applyScript(World& world, InputScriptPlayer& script, Platform& pf, bool headless, long long frame) {
+    if (frame == 1) applyScriptFrame(world, script, pf, 0);  // frame 0 means "before anything runs"
+    applyScriptFrame(world, script, pf, static_cast<int>(frame));
+    // Without a window nothing else reads the platform's events: take the controller's here, in the
+    // frame the script moved it.
+    if (pf.pad && headless) {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+            handleInputEvent(world, e);
+    }
+}
+
+// Frame time: fixed headless; measured in a window, and kept short after a stall (a dragged
+// window) so that bodies are not flung through walls. Also keeps a window to its frame rate.
+class FrameClock {
+public:
+    double next(bool fixed, long long frame) {
+        if (fixed) return headlessFrameTime;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - lastTick_) / static_cast<double>(perSecond_);
+        lastTick_ = now;
+        if (frame == 1 || dt <= 0) return headlessFrameTime;
+        return std::min(dt, 0.1);
+    }
+
+    void pace(int targetFrameRate) {
+        if (targetFrameRate <= 0) {
+            deadline_ = SDL_GetPerformanceCounter();
+            return;
+        }
+        const Uint64 period = perSecond_ / static_cast<Uint64>(targetFrameRate);
+        deadline_ += period;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now > deadline_ + period) deadline_ = now;  // fell behind: do not sprint to catch up
+        while (now < deadline_) {
+            Uint64 left = (deadline_ - now) * 1000 / perSecond_;
+            if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+
+private:
+    Uint64 perSecond_ = SDL_GetPerformanceFrequency();
+    Uint64 lastTick_ = SDL_GetPerformanceCounter();
+    Uint64 deadline_ = lastTick_;
+};
+
+// What the game asked of the window since the last frame.
+void applyWindowSettings(Platform& pf, World& world, const Display& display) {
+    if (display.fullScreen != pf.fullScreen) {
+        pf.fullScreen = display.fullScreen;
+        SDL_SetWindowFullscreen(pf.window, pf.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!pf.fullScreen) SDL_SetWindowSize(pf.window, display.windowWidth, display.windowHeight);
+    }
+    // An advertisement's card is closed with a click, so the pointer shows while it is up.
+    auto* ads = world.service<Advertising>();
+    const bool cursor = display.cursorVisible || (ads && ads->isShowing());
+    if (cursor != pf.cursorVisible) {
+        pf.cursorVisible = cursor;
+        SDL_ShowCursor(pf.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (display.vSyncCount != pf.vSync) {
+        pf.vSync = display.vSyncCount;
+        SDL_RenderSetVSync(pf.renderer, pf.vSync > 0 ? 1 : 0);
+    }
+}
+
+bool writeScreenshot(Renderer& renderer, const std::filesystem::path& file) {
+    std::string error;
+    if (renderer.saveScreenshot(file, error)) return true;
+    problem("cannot write the screenshot " + file.string() + ": " + error);
+    return false;
+}
+
+int runFrames(World& world, Platform& pf, Renderer& renderer, std::optional<InputScriptPlayer>& script,
+              const RunOptions& options, const std::function<void(World&)>& frameHook) {
+    auto& display = world.requireService<Display>();
+    auto& input = world.requireService<Input>();
+    WindowEvents window;
+    FrameClock clock;
+    int status = 0;
     for (;;) {
         const long long frame = world.time.frameCount + 1;
-        SDL_Event e;
-        while (!options_.headless && SDL_PollEvent(&e)) {
-            handleInputEvent(world, e);  // keys, controllers, mouse and touch
-            switch (e.type) {
-                case SDL_QUIT: closing = true; break;
-                case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false); break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            if (!display->fullScreen) {
-                                display->windowWidth = e.window.data1;
-                                display->windowHeight = e.window.data2;
-                            }
-                            break;
-                        default: break;
-                    }
-                    break;
-                default: break;
-            }
-        }
+        if (!options.headless) window.poll(world, display);
+        if (script) applyScript(world, *script, pf, options.headless, frame);
+        world.step(clock.next(options.headless, frame));
+        input.endFrame();
+        if (frameHook) frameHook(world);
 
-        if (script) {
-            auto apply = [&](int f) {
-                auto in = script->at(f);
-                for (auto& k : in.up) input->keyUp(k);
-                for (auto& k : in.down) input->keyDown(k);
-                if (in.touches) input->setTouchCount(*in.touches);
-                for (auto& name : in.points)
-                    if (!ui::pointAt(world, name))
-                        logError("input script, frame " + std::to_string(f) + ": nothing called '" + name + "' to point at");
-                for (auto& change : in.pad) {
-                    std::string error;
-                    if (pad && !pad->apply(change, error)) logError("input script, frame " + std::to_string(f) + ": " + error);
-                }
-                for (auto& name : in.clicks) {
-                    auto result = ui::click(world, name);
-                    std::string at = "input script, frame " + std::to_string(f) + ": ";
-                    if (result == ui::ClickResult::NoSuchElement) logError(at + "nothing called '" + printableExcerpt(name) + "' to click");
-                    else if (result == ui::ClickResult::Ignored) logError(at + "the click on '" + printableExcerpt(name) + "' was not taken");
-                }
-                if (in.quit) display->quit();
-            };
-            if (frame == 1) apply(0);  // frame 0 means "before anything runs"
-            apply(static_cast<int>(frame));
-            // Without a window nothing else reads the platform's events: take the controller's here,
-            // in the frame the script moved it.
-            if (pad && options_.headless) {
-                SDL_PumpEvents();
-                while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
-                    handleInputEvent(world, e);
-            }
-        }
-
-        double dt = headlessFrameTime;
-        if (!options_.headless) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - lastTick) / static_cast<double>(ticksPerSecond);
-            if (frame == 1 || dt <= 0) dt = headlessFrameTime;
-            if (dt > 0.1) dt = 0.1;  // a stall (a dragged window) must not fling bodies through walls
-            lastTick = now;
-        }
-        world.step(dt);
-        input->endFrame();
-        if (frameHook_) frameHook_(world);
-
-        const bool last = closing || display->quitRequested ||
-                          (options_.frames > 0 && world.time.frameCount >= options_.frames);
-        if (last && !options_.screenshot.empty()) {
-            std::string error;
-            if (!renderer->saveScreenshot(options_.screenshot, error)) {
-                problem("cannot write the screenshot " + options_.screenshot.string() + ": " + error);
-                status = 1;
-            }
-        }
-        if (!options_.headless) SDL_RenderPresent(pf.renderer);
+        const bool last = window.closing || display.quitRequested ||
+                          (options.frames > 0 && world.time.frameCount >= options.frames);
+        if (last && !options.screenshot.empty() && !writeScreenshot(renderer, options.screenshot)) status = 1;
+        if (!options.headless) SDL_RenderPresent(pf.renderer);
         if (last) break;
-
-        if (!options_.headless) {
-            // Apply what the game asked of the window since the last frame.
-            if (display->fullScreen != pf.fullScreen) {
-                pf.fullScreen = display->fullScreen;
-                SDL_SetWindowFullscreen(pf.window, pf.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                if (!pf.fullScreen) SDL_SetWindowSize(pf.window, display->windowWidth, display->windowHeight);
-            }
-            // An advertisement's card is closed with a click, so the pointer shows while it is up.
-            auto* ads = world.service<Advertising>();
-            const bool cursor = display->cursorVisible || (ads && ads->isShowing());
-            if (cursor != pf.cursorVisible) {
-                pf.cursorVisible = cursor;
-                SDL_ShowCursor(pf.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
-            }
-            if (display->vSyncCount != pf.vSync) {
-                pf.vSync = display->vSyncCount;
-                SDL_RenderSetVSync(pf.renderer, pf.vSync > 0 ? 1 : 0);
-            }
-            if (display->targetFrameRate > 0) {
-                const Uint64 period = ticksPerSecond / static_cast<Uint64>(display->targetFrameRate);
-                nextDeadline += period;
-                Uint64 now = SDL_GetPerformanceCounter();
-                if (now > nextDeadline + period) nextDeadline = now;  // fell behind: do not sprint to catch up
-                while (now < nextDeadline) {
-                    Uint64 left = (nextDeadline - now) * 1000 / ticksPerSecond;
-                    if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
-                    now = SDL_GetPerformanceCounter();
-                }
-            } else {
-                nextDeadline = SDL_GetPerformanceCounter();
-            }
+        if (!options.headless) {
+            applyWindowSettings(pf, world, display);
+            clock.pace(display.targetFrameRate);
         }
     }
+    return status;
+}
 
-    if (!options_.report.empty()) {
-        std::string error;
-        if (!writeReport(world, options_.report, extension_, error)) {
-            problem(error);
-            status = 1;
-        }
+bool writeOutputs(World& world, const RunOptions& options, const ReportExtension& extension) {
+    if (options.report.empty()) return true;
+    std::string error;
+    if (writeReport(world, options.report, extension, error)) return true;
+    problem(error);
+    return false;
+}
+
+}  // namespace
+
+Runner::Runner(RunOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
+
+Runner::~Runner() = default;
+
+int Runner::run(const std::string& firstScene) {
+    std::optional<InputScriptPlayer> script;
+    if (!readInputScript(options_, script)) return 2;
+    if (!prepareWorld(*world_, options_)) return 1;
+    auto platform = std::make_unique<Platform>();
+    if (!openPlatform(*platform, options_, world_->requireService<Display>(), script && script->usesPad())) return 1;
+    auto renderer = installRenderer(*world_, *platform);
+    if (setup_) setup_(*world_);
+
+    int status = 1;
+    if (openFirstScene(*world_, firstScene, options_.scene, sceneJump_)) {
+        status = runFrames(*world_, *platform, *renderer, script, options_, frameHook_);
+        if (!writeOutputs(*world_, options_, extension_)) status = 1;
     }
     // The scene goes before the renderer and SDL that its components may still hold on to.
-    world.removeSystem(renderer.get());
+    world_->removeSystem(renderer.get());
     world_.reset();
     renderer.reset();
-    pad.reset();
     platform.reset();
     world_ = std::make_unique<World>();
     return status;

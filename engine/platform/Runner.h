@@ -37,7 +37,6 @@ public:
     World& world() { return *world_; }
 
 private:
-    struct Platform;
     RunOptions options_;
     std::unique_ptr<World> world_;
     std::function<void(World&)> setup_;

@@ -47,160 +47,211 @@ const AnimationClip* AnimatorController::state(std::string_view name) const {
     return nullptr;
 }
 
-AnimatorController parseAnimatorController(const json& doc, const std::string& file,
-                                           const std::filesystem::path* contentRoot) {
-    auto fail = [&](const std::string& where, const std::string& what) -> void {
+namespace {
+// Names the file and the place in it for every problem the parser finds.
+struct ParseErrors {
+    const std::string& file;
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
         throw DataError(file + ": " + (where.empty() ? "" : where + ": ") + what);
-    };
-    auto allowOnly = [&](const json& o, const std::string& where, std::initializer_list<const char*> keys) {
+    }
+    void allowOnly(const json& o, const std::string& where, std::initializer_list<const char*> keys) const {
         for (auto& [k, v] : o.items()) {
             bool ok = false;
             for (auto* key : keys) ok = ok || k == key;
             if (!ok) fail(where, "unknown key '" + k + "'");
         }
-    };
-    if (!doc.is_object()) fail("", "expected an object with \"states\"");
-    allowOnly(doc, "", {"sheet", "parameters", "default", "states", "transitions"});
-    AnimatorController c;
-    c.file = file;
-    std::string sheet = doc.value("sheet", std::string());
+    }
+};
 
-    if (auto it = doc.find("parameters"); it != doc.end()) {
-        if (it->is_array()) {
-            for (auto& p : *it) {
-                if (!p.is_string()) fail("parameters", "expected parameter names, got " + p.dump());
-                c.parameters.emplace_back(p.get<std::string>(), false);
+std::vector<std::pair<std::string, bool>> parseParameters(const json& doc, const ParseErrors& errors) {
+    std::vector<std::pair<std::string, bool>> parameters;
+    auto it = doc.find("parameters");
+    if (it == doc.end()) return parameters;
+    if (it->is_array()) {
+        for (auto& p : *it) {
+            if (!p.is_string()) errors.fail("parameters", "expected parameter names, got " + p.dump());
+            parameters.emplace_back(p.get<std::string>(), false);
+        }
+    } else if (it->is_object()) {
+        for (auto& [name, v] : it->items()) {
+            if (!v.is_boolean()) errors.fail("parameter '" + name + "'", "only bool parameters exist, got " + v.dump());
+            parameters.emplace_back(name, v.get<bool>());
+        }
+    } else {
+        errors.fail("parameters", "expected a list of names or {\"name\": false, ...}");
+    }
+    return parameters;
+}
+
+// A state's frames: a range of cells {"from", "to"}, or a list of cells and "sheet.png#n" sprites.
+std::vector<Sprite> parseFrames(const json& s, const std::string& sheet, const std::string& where,
+                                const ParseErrors& errors) {
+    std::vector<Sprite> frames;
+    auto addCell = [&](int frame) {
+        if (sheet.empty()) errors.fail(where, "frame " + std::to_string(frame) + " needs a \"sheet\"");
+        frames.push_back({sheet, frame});
+    };
+    const json list = s.value("frames", json::array());
+    if (list.is_object()) {
+        if (!list.contains("from") || !list.contains("to") || !list["from"].is_number_integer() ||
+            !list["to"].is_number_integer())
+            errors.fail(where, "a frame range is {\"from\": first, \"to\": last}");
+        int a = list["from"].get<int>(), b = list["to"].get<int>();
+        if (a < 0 || b < a) errors.fail(where, "bad frame range " + list.dump());
+        for (int i = a; i <= b; ++i) addCell(i);
+    } else if (list.is_array()) {
+        for (auto& f : list) {
+            if (f.is_number_integer() && f.get<int>() >= 0) {
+                addCell(f.get<int>());
+            } else if (f.is_string()) {
+                try {
+                    frames.push_back(Sprite::parse(f.get<std::string>()));
+                } catch (const DataError& e) {
+                    errors.fail(where, e.what());
+                }
+            } else {
+                errors.fail(where, "a frame is a cell number or \"sheet.png#n\", got " + f.dump());
             }
-        } else if (it->is_object()) {
-            for (auto& [name, v] : it->items()) {
-                if (!v.is_boolean()) fail("parameter '" + name + "'", "only bool parameters exist, got " + v.dump());
-                c.parameters.emplace_back(name, v.get<bool>());
-            }
-        } else {
-            fail("parameters", "expected a list of names or {\"name\": false, ...}");
+        }
+    } else {
+        errors.fail(where, "\"frames\" must be a list or {\"from\", \"to\"}");
+    }
+    return frames;
+}
+
+// "alpha": a fixed value or [from, to] over the state's length.
+void parseAlpha(const json& s, AnimationClip& clip, const std::string& where, const ParseErrors& errors) {
+    auto al = s.find("alpha");
+    if (al == s.end()) return;
+    auto alphaValue = [&](const json& v) {
+        if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
+            errors.fail(where, "alpha must be a number from 0 to 1 or [from, to], got " + al->dump());
+        return v.get<float>();
+    };
+    clip.fadesAlpha = true;
+    if (al->is_array() && al->size() == 2) {
+        clip.alphaFrom = alphaValue((*al)[0]);
+        clip.alphaTo = alphaValue((*al)[1]);
+    } else {
+        clip.alphaFrom = clip.alphaTo = alphaValue(*al);
+    }
+}
+
+// Every frame must exist in its sheet; only checked when the content folder is known.
+void checkFramesInSheets(const AnimationClip& clip, const std::filesystem::path& contentRoot,
+                         const std::string& where, const ParseErrors& errors) {
+    for (auto& f : clip.frames) {
+        try {
+            auto& info = SpriteSheets::forContent(contentRoot).info(f.sheet);
+            if (f.frame >= info.frameCount())
+                errors.fail(where, "frame " + f.toString() + " is past the sheet's " + std::to_string(info.frameCount()) +
+                                       " frames");
+        } catch (const DataError& e) {
+            if (std::string_view(e.what()).find(errors.file) == 0) throw;
+            errors.fail(where, e.what());
         }
     }
+}
 
+AnimationClip parseState(const json& s, const std::string& defaultSheet, const std::filesystem::path* contentRoot,
+                         const ParseErrors& errors) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+        errors.fail("states", "each state needs a \"name\"");
+    AnimationClip clip;
+    clip.name = s["name"].get<std::string>();
+    const std::string where = "state '" + clip.name + "'";
+    errors.allowOnly(s, where, {"name", "frames", "frameRate", "loop", "sheet", "alpha", "length"});
+    if (auto fr = s.find("frameRate"); fr != s.end()) {
+        if (!fr->is_number() || fr->get<float>() <= 0) errors.fail(where, "frameRate must be a number above 0");
+        clip.frameRate = fr->get<float>();
+    }
+    if (auto lp = s.find("loop"); lp != s.end()) {
+        if (!lp->is_boolean()) errors.fail(where, "loop must be true or false");
+        clip.loop = lp->get<bool>();
+    }
+    clip.frames = parseFrames(s, s.value("sheet", defaultSheet), where, errors);
+    parseAlpha(s, clip, where, errors);
+    if (auto ln = s.find("length"); ln != s.end()) {
+        if (!clip.frames.empty()) errors.fail(where, "\"length\" is for states without frames; frames set their own");
+        if (!ln->is_number() || ln->get<float>() < 0) errors.fail(where, "length must be a number of seconds, 0 or more");
+        clip.seconds = ln->get<float>();
+    }
+    if (clip.frames.empty() && !clip.fadesAlpha) errors.fail(where, "has no frames");
+    if (contentRoot) checkFramesInSheets(clip, *contentRoot, where, errors);
+    return clip;
+}
+
+std::vector<AnimationClip> parseStates(const json& doc, const std::filesystem::path* contentRoot,
+                                       const ParseErrors& errors) {
     auto states = doc.find("states");
-    if (states == doc.end() || !states->is_array() || states->empty()) fail("", "\"states\" must list at least one state");
+    if (states == doc.end() || !states->is_array() || states->empty())
+        errors.fail("", "\"states\" must list at least one state");
+    const std::string sheet = doc.value("sheet", std::string());
+    std::vector<AnimationClip> clips;
     std::set<std::string> seen;
     for (auto& s : *states) {
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) fail("states", "each state needs a \"name\"");
-        AnimationClip clip;
-        clip.name = s["name"].get<std::string>();
-        const std::string where = "state '" + clip.name + "'";
-        allowOnly(s, where, {"name", "frames", "frameRate", "loop", "sheet", "alpha", "length"});
-        if (!seen.insert(clip.name).second) fail(where, "defined twice");
-        std::string stateSheet = s.value("sheet", sheet);
-        if (auto fr = s.find("frameRate"); fr != s.end()) {
-            if (!fr->is_number() || fr->get<float>() <= 0) fail(where, "frameRate must be a number above 0");
-            clip.frameRate = fr->get<float>();
-        }
-        if (auto lp = s.find("loop"); lp != s.end()) {
-            if (!lp->is_boolean()) fail(where, "loop must be true or false");
-            clip.loop = lp->get<bool>();
-        }
-        auto addCell = [&](int frame) {
-            if (stateSheet.empty()) fail(where, "frame " + std::to_string(frame) + " needs a \"sheet\"");
-            clip.frames.push_back({stateSheet, frame});
-        };
-        const json frames = s.value("frames", json::array());
-        if (frames.is_object()) {
-            if (!frames.contains("from") || !frames.contains("to") || !frames["from"].is_number_integer() ||
-                !frames["to"].is_number_integer())
-                fail(where, "a frame range is {\"from\": first, \"to\": last}");
-            int a = frames["from"].get<int>(), b = frames["to"].get<int>();
-            if (a < 0 || b < a) fail(where, "bad frame range " + frames.dump());
-            for (int i = a; i <= b; ++i) addCell(i);
-        } else if (frames.is_array()) {
-            for (auto& f : frames) {
-                if (f.is_number_integer() && f.get<int>() >= 0) addCell(f.get<int>());
-                else if (f.is_string()) {
-                    try {
-                        clip.frames.push_back(Sprite::parse(f.get<std::string>()));
-                    } catch (const DataError& e) {
-                        fail(where, e.what());
-                    }
-                } else {
-                    fail(where, "a frame is a cell number or \"sheet.png#n\", got " + f.dump());
-                }
-            }
-        } else {
-            fail(where, "\"frames\" must be a list or {\"from\", \"to\"}");
-        }
-        if (auto al = s.find("alpha"); al != s.end()) {
-            auto alphaValue = [&](const json& v) {
-                if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
-                    fail(where, "alpha must be a number from 0 to 1 or [from, to], got " + al->dump());
-                return v.get<float>();
-            };
-            clip.fadesAlpha = true;
-            if (al->is_array() && al->size() == 2) {
-                clip.alphaFrom = alphaValue((*al)[0]);
-                clip.alphaTo = alphaValue((*al)[1]);
-            } else {
-                clip.alphaFrom = clip.alphaTo = alphaValue(*al);
-            }
-        }
-        if (auto ln = s.find("length"); ln != s.end()) {
-            if (!clip.frames.empty()) fail(where, "\"length\" is for states without frames; frames set their own");
-            if (!ln->is_number() || ln->get<float>() < 0) fail(where, "length must be a number of seconds, 0 or more");
-            clip.seconds = ln->get<float>();
-        }
-        if (clip.frames.empty() && !clip.fadesAlpha) fail(where, "has no frames");
-        if (contentRoot) {
-            for (auto& f : clip.frames) {
-                try {
-                    auto& info = SpriteSheets::forContent(*contentRoot).info(f.sheet);
-                    if (f.frame >= info.frameCount())
-                        fail(where, "frame " + f.toString() + " is past the sheet's " + std::to_string(info.frameCount()) +
-                                        " frames");
-                } catch (const DataError& e) {
-                    if (std::string_view(e.what()).find(file) == 0) throw;
-                    fail(where, e.what());
-                }
-            }
-        }
-        c.states.push_back(std::move(clip));
+        clips.push_back(parseState(s, sheet, contentRoot, errors));
+        if (!seen.insert(clips.back().name).second) errors.fail("state '" + clips.back().name + "'", "defined twice");
     }
+    return clips;
+}
 
-    c.defaultState = doc.value("default", c.states.front().name);
-    if (!c.state(c.defaultState)) fail("default", "no state '" + c.defaultState + "'");
-
+// Transitions name states and parameters already parsed, so they come last.
+AnimatorTransition parseTransition(const json& t, int index, const AnimatorController& c, const ParseErrors& errors) {
+    std::string where = "transition " + std::to_string(index);
+    if (!t.is_object()) errors.fail(where, "expected an object");
+    errors.allowOnly(t, where, {"from", "to", "when", "exitTime", "self"});
+    AnimatorTransition tr;
+    tr.from = t.contains("from") ? str(t["from"]) : "*";
+    if (tr.from == "*" || tr.from == "Any State") tr.from.clear();
+    tr.to = t.contains("to") ? str(t["to"]) : "";
+    where += " (" + (tr.from.empty() ? std::string("any state") : tr.from) + " -> " + tr.to + ")";
+    if (!tr.from.empty() && !c.state(tr.from)) errors.fail(where, "no state '" + tr.from + "'");
+    if (!c.state(tr.to)) errors.fail(where, "no state '" + tr.to + "'");
     auto hasParam = [&](const std::string& n) {
         for (auto& [name, v] : c.parameters)
             if (name == n) return true;
         return false;
     };
-    if (auto ts = doc.find("transitions"); ts != doc.end()) {
-        if (!ts->is_array()) fail("transitions", "expected a list");
-        int index = 0;
-        for (auto& t : *ts) {
-            ++index;
-            std::string where = "transition " + std::to_string(index);
-            if (!t.is_object()) fail(where, "expected an object");
-            allowOnly(t, where, {"from", "to", "when", "exitTime", "self"});
-            AnimatorTransition tr;
-            tr.from = t.contains("from") ? str(t["from"]) : "*";
-            if (tr.from == "*" || tr.from == "Any State") tr.from.clear();
-            tr.to = t.contains("to") ? str(t["to"]) : "";
-            where += " (" + (tr.from.empty() ? std::string("any state") : tr.from) + " -> " + tr.to + ")";
-            if (!tr.from.empty() && !c.state(tr.from)) fail(where, "no state '" + tr.from + "'");
-            if (!c.state(tr.to)) fail(where, "no state '" + tr.to + "'");
-            if (auto w = t.find("when"); w != t.end()) {
-                if (!w->is_object()) fail(where, "\"when\" must be {\"parameter\": true/false}");
-                for (auto& [name, v] : w->items()) {
-                    if (!hasParam(name)) fail(where, "no parameter '" + name + "'");
-                    if (!v.is_boolean()) fail(where, "condition on '" + name + "' must be true or false");
-                    tr.conditions.emplace_back(name, v.get<bool>());
-                }
-            }
-            tr.exitTime = t.value("exitTime", false);
-            tr.canTransitionToSelf = t.value("self", false);
-            if (tr.conditions.empty() && !tr.exitTime) fail(where, "needs a condition or \"exitTime\": true");
-            c.transitions.push_back(std::move(tr));
+    if (auto w = t.find("when"); w != t.end()) {
+        if (!w->is_object()) errors.fail(where, "\"when\" must be {\"parameter\": true/false}");
+        for (auto& [name, v] : w->items()) {
+            if (!hasParam(name)) errors.fail(where, "no parameter '" + name + "'");
+            if (!v.is_boolean()) errors.fail(where, "condition on '" + name + "' must be true or false");
+            tr.conditions.emplace_back(name, v.get<bool>());
         }
     }
+    tr.exitTime = t.value("exitTime", false);
+    tr.canTransitionToSelf = t.value("self", false);
+    if (tr.conditions.empty() && !tr.exitTime) errors.fail(where, "needs a condition or \"exitTime\": true");
+    return tr;
+}
+
+std::vector<AnimatorTransition> parseTransitions(const json& doc, const AnimatorController& c,
+                                                 const ParseErrors& errors) {
+    std::vector<AnimatorTransition> transitions;
+    auto ts = doc.find("transitions");
+    if (ts == doc.end()) return transitions;
+    if (!ts->is_array()) errors.fail("transitions", "expected a list");
+    int index = 0;
+    for (auto& t : *ts) transitions.push_back(parseTransition(t, ++index, c, errors));
+    return transitions;
+}
+}  // namespace
+
+AnimatorController parseAnimatorController(const json& doc, const std::string& file,
+                                           const std::filesystem::path* contentRoot) {
+    const ParseErrors errors{file};
+    if (!doc.is_object()) errors.fail("", "expected an object with \"states\"");
+    errors.allowOnly(doc, "", {"sheet", "parameters", "default", "states", "transitions"});
+    AnimatorController c;
+    c.file = file;
+    c.parameters = parseParameters(doc, errors);
+    c.states = parseStates(doc, contentRoot, errors);
+    c.defaultState = doc.value("default", c.states.front().name);
+    if (!c.state(c.defaultState)) errors.fail("default", "no state '" + c.defaultState + "'");
+    c.transitions = parseTransitions(doc, c, errors);
     return c;
 }
 
