@@ -19,6 +19,7 @@
 #include "engine/platform/Display.h"
 #include "game/state/GameData.h"
 #include "game/state/SaveFileFormat.h"
+#include "game/state/SaveLimits.h"
 #include "game/state/SaveManager.h"
 
 namespace {
@@ -100,12 +101,19 @@ void WriteAndSync(benchmark::State& state) {
     for (auto _ : state) engine::writeFileAtomically(path, bytes);
 }
 
+// Reading and every check a load makes before it changes anything: the file's shape and names,
+// then what the game can hold (the bounds and the kinds of the templates named).
 void LoadGame(benchmark::State& state) {
     SavedGame g;
     game::GameData::saveGame(g.arena.h.world, *g.arena.player);
+    auto carries = [&world = g.arena.h.world](const char* kind) {
+        return [&world, kind](std::string_view path) { return world.templates().rootCarries(path, kind); };
+    };
+    const game::TemplateKinds kinds{carries("HealthItem"), carries("ParticleSystem")};
     try {
         for (auto _ : state) {
             auto save = game::readSaveFile(g.dir, g.content);
+            game::checkSaveLimits(save, kinds);
             benchmark::DoNotOptimize(save);
         }
     } catch (const std::exception& e) {

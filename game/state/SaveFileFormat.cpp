@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <functional>
 #include <set>
+#include <string_view>
+#include <vector>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -365,43 +369,92 @@ void checkRoomName(const std::optional<std::string>& name, const std::string& at
 
 // Builds the tree as the library's parser does, refusing nesting past MaxDepth as it goes: a list or
 // an object opened inside MaxDepth open ones stops the parse, and so does an object with more than
-// MaxMembers members.
+// MaxMembers members. A member is appended without searching the object's list unless a key seen
+// in it before may be the same (a small filter of key hashes says so); then, as in the library, the
+// last value of a repeated key wins, in the place of its first.
 class DepthLimitedTree {
 public:
-    explicit DepthLimitedTree(ReadJson& root) : dom_(root) {}
+    explicit DepthLimitedTree(ReadJson& root) : root_(root) {}
 
-    // Only a list or an object can go deeper: values need no check of their own.
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(ReadJson::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(ReadJson::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(ReadJson::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
-    bool string(std::string& v) { return dom_.string(v); }
-    bool binary(ReadJson::binary_t& v) { return dom_.binary(v); }
-    bool key(std::string& v) {
-        if (++members_[static_cast<std::size_t>(depth_)] > MaxMembers)
+    bool null() { return value(ReadJson(nullptr)); }
+    bool boolean(bool v) { return value(ReadJson(v)); }
+    bool number_integer(ReadJson::number_integer_t v) { return value(ReadJson(v)); }
+    bool number_unsigned(ReadJson::number_unsigned_t v) { return value(ReadJson(v)); }
+    bool number_float(ReadJson::number_float_t v, const std::string&) { return value(ReadJson(v)); }
+    bool string(std::string& v) { return value(ReadJson(std::move(v))); }
+    bool binary(ReadJson::binary_t& v) { return value(ReadJson::binary(std::move(v))); }
+    bool key(std::string& k) {
+        const auto at = static_cast<std::size_t>(depth_);
+        if (++members_[at] > MaxMembers)
             throw engine::DataError("save text has an object of more than " + std::to_string(MaxMembers) + " members");
-        return dom_.key(v);
-    }
-    bool start_object(std::size_t n) {
-        if (!deeper()) return false;
-        members_[static_cast<std::size_t>(++depth_)] = 0;
-        return dom_.start_object(n);
-    }
-    bool start_array(std::size_t n) { return deeper() && (++depth_, dom_.start_array(n)); }
-    bool end_object() { return --depth_, dom_.end_object(); }
-    bool end_array() { return --depth_, dom_.end_array(); }
-    template <class E>
-    bool parse_error(std::size_t at, const std::string& token, const E& e) { return dom_.parse_error(at, token, e); }
-
-private:
-    bool deeper() const {
-        if (depth_ >= MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
+        auto& members = *open_.back()->get_ptr<ReadJson::object_t*>();
+        const std::size_t hash = std::hash<std::string_view>{}(k) % KeyFilterBits;
+        if (keysSeen_[at].test(hash)) {
+            member_ = &members[k];
+        } else {
+            keysSeen_[at].set(hash);
+            members.emplace_back(std::move(k), nullptr);
+            member_ = &members.back().second;
+        }
         return true;
     }
-    nlohmann::detail::json_sax_dom_parser<ReadJson> dom_;
+    bool start_object(std::size_t) {
+        deeper();
+        open_.push_back(place(ReadJson(ReadJson::value_t::object)));
+        ++depth_;
+        members_[static_cast<std::size_t>(depth_)] = 0;
+        keysSeen_[static_cast<std::size_t>(depth_)].reset();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        deeper();
+        open_.push_back(place(ReadJson(ReadJson::value_t::array)));
+        ++depth_;
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    template <class E>
+    bool parse_error(std::size_t, const std::string&, const E& e) {
+        throw e;
+    }
+
+private:
+    static constexpr std::size_t KeyFilterBits = 256;
+
+    void deeper() const {
+        if (depth_ >= MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
+    }
+    bool close() {
+        open_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool value(ReadJson&& v) {
+        place(std::move(v));
+        return true;
+    }
+    // Where a value goes: the root, the end of the open list, or the member whose key came last.
+    // The open containers' parents do not grow while they are open, so the pointers stay good.
+    ReadJson* place(ReadJson&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        if (auto* list = open_.back()->get_ptr<ReadJson::array_t*>()) {
+            list->push_back(std::move(v));
+            return &list->back();
+        }
+        *member_ = std::move(v);
+        return member_;
+    }
+
+    ReadJson& root_;
+    std::vector<ReadJson*> open_;
+    ReadJson* member_ = nullptr;
     int depth_ = 0;
     std::array<int, MaxDepth + 1> members_{};  // of the open object at each depth
+    std::array<std::bitset<KeyFilterBits>, MaxDepth + 1> keysSeen_{};
 };
 
 ReadJson parseText(std::string_view text) {

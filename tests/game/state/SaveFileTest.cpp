@@ -240,6 +240,20 @@ TEST(SaveFileRead, MissingMembersTakeTheirDefaults) {
     EXPECT_TRUE(s.rooms[0].esa_list.empty());
 }
 
+// A key written twice in one object reads as the JSON library reads it: the last value wins. Many
+// keys test the reader's quick path for new keys as well as the search for repeated ones.
+TEST(SaveFileRead, ARepeatedKeyTakesItsLastValue) {
+    std::string enemy = R"({"pos": {"x": 1, "y": 2}, "health": 5)";
+    for (int i = 0; i < 40; ++i) enemy += ", \"unknown" + std::to_string(i) + "\": " + std::to_string(i);
+    enemy += R"(, "health": 7, "pos": {"y": 9}})";
+    const std::string text = R"({"playerData": {"checkpoint": {"psa": {"scene": "Room 2"}, "esa_list": [)" + enemy +
+                             R"(]}}, "rooms": []})";
+    auto s = decodeSaveFile(engine::writeNrbfString(text), knownContent());
+    const auto& e = s.playerData.checkpoint->esa_list.at(0);
+    EXPECT_EQ(e.health, 7);
+    EXPECT_EQ(e.pos, (engine::Vec2{0, 9})) << "the whole later value replaces the earlier one";
+}
+
 TEST(SaveFileRead, CheckpointInsideAPsaIsIgnored) {
     const char* text = R"({"playerData": {"checkpoint": {"psa": {"scene": "Room 2", "checkpoint": [1, "junk"]}}}, "rooms": []})";
     auto s = decodeSaveFile(engine::writeNrbfString(text), knownContent());
