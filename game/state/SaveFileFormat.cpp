@@ -400,7 +400,11 @@ public:
     }
     bool start_object(std::size_t) {
         deeper();
-        open_.push_back(place(ReadJson(ReadJson::value_t::object)));
+        ReadJson* object = place(ReadJson(ReadJson::value_t::object));
+        // A member list that grows copies its members, nested values and all (their keys are const):
+        // room for a record's usual size saves most of that.
+        object->get_ptr<ReadJson::object_t*>()->reserve(ObjectRoom);
+        open_.push_back(object);
         ++depth_;
         members_[static_cast<std::size_t>(depth_)] = 0;
         keysSeen_[static_cast<std::size_t>(depth_)].reset();
@@ -421,6 +425,7 @@ public:
 
 private:
     static constexpr std::size_t KeyFilterBits = 256;
+    static constexpr std::size_t ObjectRoom = 8;
 
     void deeper() const {
         if (depth_ >= MaxDepth) throw engine::DataError("save text nested deeper than " + std::to_string(MaxDepth) + " levels");
