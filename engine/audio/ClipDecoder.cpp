@@ -23,11 +23,11 @@ ClipDecoder::~ClipDecoder() {
 }
 
 void ClipDecoder::decode() {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(file_.string().c_str(), &spec, &data, &bytes)) {
-        const bool converted = convert(data, bytes, spec.format, spec.channels, spec.freq);
+    if (SDL_LoadWAV(file_.string().c_str(), &wav, &data, &bytes)) {
+        const bool converted = convert(data, bytes, wav.format, wav.channels, wav.freq);
         SDL_FreeWAV(data);
         if (converted) chunk_ = Mix_QuickLoad_RAW(samples_.data(), static_cast<Uint32>(samples_.size()));
         if (converted && !chunk_) error_ = Mix_GetError();
