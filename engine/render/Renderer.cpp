@@ -144,8 +144,10 @@ Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentRoot)
 Renderer::~Renderer() {
     for (auto& [path, t] : textures_)
         if (t) SDL_DestroyTexture(t);
-    for (SDL_Texture* t : {target_, shadow_, glow_, vignette_})
+    for (SDL_Texture* t : {target_, shadow_, glow_, vignette_, vignetteView_})
         if (t) SDL_DestroyTexture(t);
+    for (auto& [key, picture] : layerPictures_)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
 }
 
 SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
@@ -279,8 +281,7 @@ void Renderer::draw(World& world) {
             SDL_RenderClear(sdl_);
             drawWorld(world, *camera, q);
             if (q.vignette) {
-                if (!vignette_) vignette_ = makeVignetteTexture();
-                if (vignette_) SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
+                if (SDL_Texture* v = vignetteView()) SDL_RenderCopy(sdl_, v, nullptr, nullptr);
             }
             SDL_FRect dst{viewport_.x - (frac.x + 1) * scale_, viewport_.y - (frac.y + 1) * scale_,
                           static_cast<float>(tw) * scale_, static_cast<float>(th) * scale_};
@@ -406,6 +407,7 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
+    dropUnusedLayerPictures();
 }
 
 // A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
@@ -476,6 +478,21 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     int r0 = std::max(0, cellIndex(-base.y / static_cast<float>(th), -1, layer.height) - 1);
     int r1 = std::min(layer.height - 1, cellIndex((static_cast<float>(targetH_) - base.y) / static_cast<float>(th), -3, layer.height) + 2);
     const Uint8 alpha = byte(layer.opacity);
+    if (LayerPicture& picture = layerPicture(map, layer); picture.texture) {
+        const int x0 = std::max(0, static_cast<int>(-base.x)), y0 = std::max(0, static_cast<int>(-base.y));
+        const int x1 = std::min(layer.width * tw, targetW_ - static_cast<int>(base.x));
+        const int y1 = std::min(layer.height * th, targetH_ - static_cast<int>(base.y));
+        if (x0 >= x1 || y0 >= y1 || !onPixelGrid({base.x, base.y, 0, 0})) return;
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture.texture, alpha);
+        const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect dst{base.x + static_cast<float>(x0), base.y + static_cast<float>(y0), static_cast<float>(src.w),
+                            static_cast<float>(src.h)};
+        SDL_RenderCopyF(sdl_, picture.texture, &src, &dst);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) stats_.tiles += picture.drawn[static_cast<std::size_t>(r * layer.width + c)];
+        return;
+    }
     // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.
     const TiledTileset* lastSet = nullptr;
     SDL_Texture* tex = nullptr;
@@ -508,6 +525,117 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
             ++stats_.tiles;
         }
     }
+}
+
+Renderer::LayerPicture& Renderer::layerPicture(TileMap& map, const TiledLayer& layer) {
+    auto [it, made] = layerPictures_.try_emplace({&layer, map.tilesVersion()});
+    if (made) it->second.texture = composeLayer(*map.dataIfLoaded(), layer, it->second.drawn);
+    it->second.used = true;
+    return it->second;
+}
+
+// The layer's tiles copied, not blended, into a clear picture: each pixel then holds the tile's own
+// colour and alpha, and blending the picture over the view gives what blending each tile did. That
+// holds while no tile reaches into another's cell; a layer with tiles larger than the grid, or one
+// too large for a picture, is drawn tile by tile.
+SDL_Texture* Renderer::composeLayer(const TiledMap& m, const TiledLayer& layer, std::vector<std::uint8_t>& drawn) {
+    constexpr int MaxSide = 4096;
+    const int tw = m.tileWidth, th = m.tileHeight;
+    if (layer.width <= 0 || layer.height <= 0 || layer.width > MaxSide / tw || layer.height > MaxSide / th) return nullptr;
+    if (layer.cells.size() != static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height)) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) return nullptr;
+    const int w = layer.width * tw, h = layer.height * th;
+    if ((info.max_texture_width > 0 && w > info.max_texture_width) || (info.max_texture_height > 0 && h > info.max_texture_height))
+        return nullptr;
+    struct Tile {
+        int c, r;
+        SDL_Texture* tex;
+        SDL_Rect src;
+        const TileCell* cell;
+    };
+    std::vector<Tile> tiles;
+    const TiledTileset* lastSet = nullptr;
+    SDL_Texture* tex = nullptr;
+    for (int r = 0; r < layer.height; ++r)
+        for (int c = 0; c < layer.width; ++c) {
+            const TileCell& cell = layer.cell(c, r);
+            if (cell.empty()) continue;
+            auto ref = m.resolve(cell.gid);
+            if (!ref) continue;
+            if (ref->tileset != lastSet) {
+                lastSet = ref->tileset;
+                tex = texture(lastSet->image);
+            }
+            if (!tex) continue;
+            TileRect s = ref->tileset->sourceRect(ref->localId);
+            if (s.w != tw || s.h != th) return nullptr;
+            tiles.push_back({c, r, tex, {s.x, s.y, s.w, s.h}, &cell});
+        }
+    SDL_Texture* picture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!picture) return nullptr;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, picture);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    drawn.assign(layer.cells.size(), 0);
+    SDL_Texture* set = nullptr;
+    for (const Tile& t : tiles) {
+        if (t.tex != set) {
+            if (set) SDL_SetTextureBlendMode(set, SDL_BLENDMODE_BLEND);
+            set = t.tex;
+            SDL_SetTextureBlendMode(set, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(set, 255, 255, 255);
+            SDL_SetTextureAlphaMod(set, 255);
+        }
+        const SDL_FRect dst{static_cast<float>(t.c * tw), static_cast<float>(t.r * th), static_cast<float>(tw), static_cast<float>(th)};
+        if (t.cell->flipH || t.cell->flipV || t.cell->flipD) {
+            TileOrientation o = orientationOf(t.cell->flipH, t.cell->flipV, t.cell->flipD);
+            copy(sdl_, t.tex, &t.src, dst, o.flipX, false, o.angle);
+        } else {
+            SDL_RenderCopyF(sdl_, t.tex, &t.src, &dst);
+        }
+        drawn[static_cast<std::size_t>(t.r * layer.width + t.c)] = 1;
+    }
+    if (set) SDL_SetTextureBlendMode(set, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    return picture;
+}
+
+void Renderer::dropUnusedLayerPictures() {
+    for (auto it = layerPictures_.begin(); it != layerPictures_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = layerPictures_.erase(it);
+    }
+}
+
+// The small vignette stretched (smoothly) to the view once, not every frame: the same pixels, as
+// SDL stretches a blended copy into a picture of its own before blending it.
+SDL_Texture* Renderer::vignetteView() {
+    if (vignetteView_ && vignetteW_ == targetW_ && vignetteH_ == targetH_) return vignetteView_;
+    if (!vignette_) vignette_ = makeVignetteTexture();
+    if (!vignette_) return nullptr;
+    if (vignetteView_) SDL_DestroyTexture(vignetteView_);
+    vignetteView_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    vignetteW_ = targetW_;
+    vignetteH_ = targetH_;
+    if (!vignetteView_) return vignette_;
+    SDL_SetTextureBlendMode(vignetteView_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(vignetteView_, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, vignetteView_);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    return vignetteView_;
 }
 
 void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {

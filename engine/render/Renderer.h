@@ -24,6 +24,7 @@ class SpriteRenderer;
 class ParticleSystem;
 class TileMap;
 struct TiledLayer;
+struct TiledMap;
 struct QualitySettings;
 
 // A rectangle of output (window) pixels, y down.
@@ -101,6 +102,16 @@ private:
     void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
     void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);
+    // A tile layer composed once into one picture, drawn whole each frame until its tiles change.
+    struct LayerPicture {
+        SDL_Texture* texture = nullptr;  // null: the layer is drawn tile by tile
+        std::vector<std::uint8_t> drawn;  // per cell, whether a tile of it is in the picture
+        bool used = false;                // drawn this frame; pictures of layers no longer drawn go
+    };
+    LayerPicture& layerPicture(TileMap& map, const TiledLayer& layer);
+    SDL_Texture* composeLayer(const TiledMap& m, const TiledLayer& layer, std::vector<std::uint8_t>& drawn);
+    void dropUnusedLayerPictures();
+    SDL_Texture* vignetteView();
     void drawParticles(const ParticleSystem& ps, bool glow);
     SDL_Texture* makeShadowTexture();
     SDL_Texture* makeGlowTexture();
@@ -122,6 +133,9 @@ private:
     SDL_Texture* shadow_ = nullptr;
     SDL_Texture* glow_ = nullptr;
     SDL_Texture* vignette_ = nullptr;
+    SDL_Texture* vignetteView_ = nullptr;  // the vignette stretched to the view, once per view size
+    int vignetteW_ = 0, vignetteH_ = 0;
+    std::map<std::pair<const TiledLayer*, std::uint64_t>, LayerPicture> layerPictures_;
     int outW_ = 0, outH_ = 0;
     ScreenRect viewport_;
     float scale_ = 1;
