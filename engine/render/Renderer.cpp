@@ -300,6 +300,32 @@ void Renderer::draw(World& world) {
     for (auto& o : std::vector<OverlayEntry>(overlays_)) world.guarded(nullptr, "draw overlay", [&] { o.fn(world, *this); });
 }
 
+void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::uint32_t* out, int pitch, OutputArea area) {
+    const int left = area.x, right = area.x + area.w, top = area.y, bottom = area.y + area.h;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
+    int widened = -1;
+    const std::uint32_t* first = nullptr;
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+        const int sourceRow = (y - y0) / k;
+        if (sourceRow == widened) {
+            std::memcpy(row, first, rowBytes);
+            continue;
+        }
+        const std::uint32_t* in = view + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(viewW);
+        // Each view pixel k times; the first may be cut by the left edge.
+        const std::uint32_t* source = in + (left - x0) / k;
+        std::uint32_t* to = row;
+        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
+            const int n = std::min(run, right - x);
+            std::fill_n(to, n, *source++);
+            to += n;
+        }
+        widened = sourceRow;
+        first = row;
+    }
+}
+
 // A view that reaches past the output's edges, as it always does by its margin pixel, is scaled
 // by SDL's software renderer into a temporary picture of the whole scaled size, each pixel worked
 // out alone, and then copied where it shows. This makes the same pixels in place: each row of the
@@ -322,28 +348,8 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
     const int bottom = std::min({static_cast<int>(viewport_.y) + static_cast<int>(viewport_.h), output_->h, y0 + h});
     if (left >= right || top >= bottom) return true;
     if (SDL_MUSTLOCK(output_) && SDL_LockSurface(output_) != 0) return true;
-    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
-    int widened = -1;
-    std::uint32_t* first = nullptr;
-    for (int y = top; y < bottom; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(output_->pixels) + y * output_->pitch) + left;
-        const int sourceRow = (y - y0) / k;
-        if (sourceRow == widened) {
-            std::memcpy(out, first, rowBytes);
-            continue;
-        }
-        const std::uint32_t* in = viewPixels_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(targetW_);
-        // Each view pixel k times; the first may be cut by the left edge.
-        const std::uint32_t* source = in + (left - x0) / k;
-        std::uint32_t* to = out;
-        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
-            const int n = std::min(run, right - x);
-            std::fill_n(to, n, *source++);
-            to += n;
-        }
-        widened = sourceRow;
-        first = out;
-    }
+    scaleUp(viewPixels_.data(), targetW_, k, x0, y0, static_cast<std::uint32_t*>(output_->pixels), output_->pitch,
+            {left, top, right - left, bottom - top});
     if (SDL_MUSTLOCK(output_)) SDL_UnlockSurface(output_);
     return true;
 }

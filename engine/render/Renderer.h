@@ -151,4 +151,12 @@ private:
     Stats stats_;
 };
 
+// The whole-number scale-up of a view of 32-bit pixels (`viewW` a row) into `out` (`pitch` bytes a
+// row): view pixel (i, j) covers output pixels [x0 + i k, x0 + (i + 1) k) by [y0 + j k, ...), and
+// only those inside `area` are written. Each view row is widened once and copied down.
+struct OutputArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::uint32_t* out, int pitch, OutputArea area);
+
 }  // namespace engine
