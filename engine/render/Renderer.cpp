@@ -281,7 +281,8 @@ void Renderer::draw(World& world) {
             SDL_RenderClear(sdl_);
             drawWorld(world, *camera, q);
             if (q.vignette) {
-                if (SDL_Texture* v = vignetteView()) SDL_RenderCopy(sdl_, v, nullptr, nullptr);
+                if (!vignette_) vignette_ = makeVignetteTexture();
+                if (SDL_Texture* v = staticArtCached_ ? vignetteView() : vignette_) SDL_RenderCopy(sdl_, v, nullptr, nullptr);
             }
             SDL_FRect dst{viewport_.x - (frac.x + 1) * scale_, viewport_.y - (frac.y + 1) * scale_,
                           static_cast<float>(tw) * scale_, static_cast<float>(th) * scale_};
@@ -300,6 +301,18 @@ void Renderer::draw(World& world) {
     for (auto& o : std::vector<OverlayEntry>(overlays_)) world.guarded(nullptr, "draw overlay", [&] { o.fn(world, *this); });
 }
 
+namespace {
+// `runs` view pixels, K output pixels each; a K known to the compiler lets it store them as vectors.
+template <int K>
+std::uint32_t* widen(const std::uint32_t*& source, std::uint32_t* to, int runs) {
+    for (int i = 0; i < runs; ++i, to += K) {
+        const std::uint32_t v = *source++;
+        for (int j = 0; j < K; ++j) to[j] = v;
+    }
+    return to;
+}
+}  // namespace
+
 void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::uint32_t* out, int pitch, OutputArea area) {
     const int left = area.x, right = area.x + area.w, top = area.y, bottom = area.y + area.h;
     const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
@@ -313,14 +326,22 @@ void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::u
             continue;
         }
         const std::uint32_t* in = view + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(viewW);
-        // Each view pixel k times; the first may be cut by the left edge.
+        // Each view pixel k times; the first may be cut by the left edge, the last by the right.
         const std::uint32_t* source = in + (left - x0) / k;
         std::uint32_t* to = row;
-        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
-            const int n = std::min(run, right - x);
-            std::fill_n(to, n, *source++);
-            to += n;
+        const int lead = std::min(k - (left - x0) % k, right - left);
+        to = std::fill_n(to, lead, *source++);
+        const int runs = (right - left - lead) / k;
+        switch (k) {
+            case 2: to = widen<2>(source, to, runs); break;
+            case 3: to = widen<3>(source, to, runs); break;
+            case 4: to = widen<4>(source, to, runs); break;
+            case 5: to = widen<5>(source, to, runs); break;
+            case 6: to = widen<6>(source, to, runs); break;
+            default:
+                for (int i = 0; i < runs; ++i) to = std::fill_n(to, k, *source++);
         }
+        if (to < row + area.w) std::fill(to, row + area.w, *source);
         widened = sourceRow;
         first = row;
     }
@@ -484,19 +505,20 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     int r0 = std::max(0, cellIndex(-base.y / static_cast<float>(th), -1, layer.height) - 1);
     int r1 = std::min(layer.height - 1, cellIndex((static_cast<float>(targetH_) - base.y) / static_cast<float>(th), -3, layer.height) + 2);
     const Uint8 alpha = byte(layer.opacity);
-    if (LayerPicture& picture = layerPicture(map, layer); picture.texture) {
+    if (LayerPicture* picture = staticArtCached_ ? &layerPicture(map, layer) : nullptr; picture && picture->texture) {
+        if (!onPixelGrid({base.x, base.y, 0, 0})) return;  // far off any view
         const int x0 = std::max(0, static_cast<int>(-base.x)), y0 = std::max(0, static_cast<int>(-base.y));
         const int x1 = std::min(layer.width * tw, targetW_ - static_cast<int>(base.x));
         const int y1 = std::min(layer.height * th, targetH_ - static_cast<int>(base.y));
-        if (x0 >= x1 || y0 >= y1 || !onPixelGrid({base.x, base.y, 0, 0})) return;
-        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(picture.texture, alpha);
+        if (x0 >= x1 || y0 >= y1) return;
+        SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture->texture, alpha);
         const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
         const SDL_FRect dst{base.x + static_cast<float>(x0), base.y + static_cast<float>(y0), static_cast<float>(src.w),
                             static_cast<float>(src.h)};
-        SDL_RenderCopyF(sdl_, picture.texture, &src, &dst);
+        SDL_RenderCopyF(sdl_, picture->texture, &src, &dst);
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) stats_.tiles += picture.drawn[static_cast<std::size_t>(r * layer.width + c)];
+            for (int c = c0; c <= c1; ++c) stats_.tiles += picture->drawn[static_cast<std::size_t>(r * layer.width + c)];
         return;
     }
     // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.

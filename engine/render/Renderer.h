@@ -51,6 +51,10 @@ public:
     // view is then scaled up straight into it, far cheaper than SDL's general scaled copy.
     void setSoftwareOutput(SDL_Surface* surface) { output_ = surface; }
 
+    // Whether tile layers and the vignette come from pictures made once (the default) or are drawn
+    // anew each frame. Both give the same pixels; tests compare them.
+    void setStaticArtCached(bool cached) { staticArtCached_ = cached; }
+
     SDL_Renderer* sdl() const { return sdl_; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
@@ -135,6 +139,7 @@ private:
     SDL_Texture* vignette_ = nullptr;
     SDL_Texture* vignetteView_ = nullptr;  // the vignette stretched to the view, once per view size
     int vignetteW_ = 0, vignetteH_ = 0;
+    bool staticArtCached_ = true;
     std::map<std::pair<const TiledLayer*, std::uint64_t>, LayerPicture> layerPictures_;
     int outW_ = 0, outH_ = 0;
     ScreenRect viewport_;
