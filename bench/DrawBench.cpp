@@ -156,28 +156,45 @@ void prescale(bench::GameInPlay& g, const bench::ScaleUp& how, const std::vector
     }
 }
 
-void BareSdlFastestDrawRoom(benchmark::State& state) {
-    auto& [g, room] = busiest();
-    if (!g.error.empty()) {
-        state.SkipWithError(g.error.c_str());
-        return;
-    }
+// Made once from the busiest room's frame, kept to the end of the process with the room;
+// `draw()` is the reference's side of the comparison, the game's being `drawing.draw()`.
+struct Fastest {
     FastestFrame frame;
-    frame.calls = g.drawing.record();
-    const auto how = g.drawing.scaling();
-    SDL_Surface* out = how.output;
-    std::vector<Uint8> game(static_cast<std::size_t>(out->pitch * out->h));
-    std::memcpy(game.data(), out->pixels, game.size());
-    prescale(g, how, game, frame);
-    SDL_FillRect(out, nullptr, 0);
-    g.drawing.replay(frame.calls, how);
-    if (std::memcmp(game.data(), out->pixels, game.size()) != 0) {
-        state.SkipWithError("the fastest frame differs from the game's");
+    bench::ScaleUp how;
+    std::string error;
+    bench::GameInPlay* game = nullptr;
+
+    explicit Fastest(bench::GameInPlay& g) : game(&g) {
+        if (!g.error.empty()) {
+            error = g.error;
+            return;
+        }
+        frame.calls = g.drawing.record();
+        how = g.drawing.scaling();
+        SDL_Surface* out = how.output;
+        std::vector<Uint8> drawn(static_cast<std::size_t>(out->pitch * out->h));
+        std::memcpy(drawn.data(), out->pixels, drawn.size());
+        prescale(g, how, drawn, frame);
+        SDL_FillRect(out, nullptr, 0);
+        draw();
+        if (std::memcmp(drawn.data(), out->pixels, drawn.size()) != 0) error = "the fastest frame differs from the game's";
+    }
+    void draw() { game->drawing.replay(frame.calls, how); }
+};
+Fastest& fastest() {
+    static auto* f = new Fastest(busiest().game);
+    return *f;
+}
+
+void BareSdlFastestDrawRoom(benchmark::State& state) {
+    auto& f = fastest();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
         return;
     }
-    for (auto _ : state) g.drawing.replay(frame.calls, how);
-    counters(state, g, room);
-    state.counters["prescaled"] = static_cast<double>(frame.made.size());
+    for (auto _ : state) f.draw();
+    counters(state, *f.game, busiest().room);
+    state.counters["prescaled"] = static_cast<double>(f.frame.made.size());
 }
 
 BENCHMARK(DrawRoomInPlay)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -185,6 +202,6 @@ BENCHMARK(BareSdlFastestDrawRoom)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BareSdlDrawRoom)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 const bench::AddRatio draw("draw_room_vs_bare_sdl", "DrawRoomInPlay/real_time", "BareSdlDrawRoom/real_time", 1.3);
-const bench::AddRatio fastest("draw_room_vs_fastest_bare_sdl", "DrawRoomInPlay/real_time", "BareSdlFastestDrawRoom/real_time", 1.3);
+const bench::AddRatio toFastest("draw_room_vs_fastest_bare_sdl", "DrawRoomInPlay/real_time", "BareSdlFastestDrawRoom/real_time", 1.3);
 
 }  // namespace
