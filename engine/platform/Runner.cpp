@@ -299,11 +299,12 @@ struct WindowEvents {
         world.sendApplicationPause(p);
     }
 
-    void poll(World& world, Display& display) {
+    void poll(World& world, Display& display, Renderer& renderer) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handleInputEvent(world, e);  // keys, controllers, mouse and touch
             if (e.type == SDL_QUIT) closing = true;
+            else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer.forgetStaticArt();
             else if (e.type == SDL_APP_WILLENTERBACKGROUND) setPaused(world, true);
             else if (e.type == SDL_APP_DIDENTERFOREGROUND) setPaused(world, false);
             else if (e.type == SDL_WINDOWEVENT) windowEvent(world, display, e.window);
@@ -419,7 +420,7 @@ int runFrames(World& world, Platform& pf, Renderer& renderer, std::optional<Inpu
     int status = 0;
     for (;;) {
         const long long frame = world.time.frameCount + 1;
-        if (!options.headless) window.poll(world, display);
+        if (!options.headless) window.poll(world, display, renderer);
         // A resized window gets a new framebuffer; the view is scaled straight into whichever is current.
         if (pf.windowSurface) renderer.setSoftwareOutput(SDL_GetWindowSurface(pf.window));
         if (script) applyScript(world, *script, pf, options.headless, frame);

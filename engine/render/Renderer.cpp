@@ -144,10 +144,9 @@ Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentRoot)
 Renderer::~Renderer() {
     for (auto& [path, t] : textures_)
         if (t) SDL_DestroyTexture(t);
-    for (SDL_Texture* t : {target_, shadow_, glow_, vignette_, vignetteView_})
+    forgetStaticArt();
+    for (SDL_Texture* t : {target_, shadow_, glow_, vignette_})
         if (t) SDL_DestroyTexture(t);
-    for (auto& [key, picture] : layerPictures_)
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
 }
 
 SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
@@ -521,7 +520,31 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
             for (int c = c0; c <= c1; ++c) stats_.tiles += picture->drawn[static_cast<std::size_t>(r * layer.width + c)];
         return;
     }
-    // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.
+    SDL_Texture* tinted = nullptr;
+    eachTile(m, layer, c0, c1, r0, r1, [&](int c, int r, const TileCell& cell, SDL_Texture* tex, TileRect s) {
+        if (tex != tinted) {
+            tinted = tex;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, alpha);
+        }
+        SDL_Rect src{s.x, s.y, s.w, s.h};
+        // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
+        SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
+                      static_cast<float>(s.w), static_cast<float>(s.h)};
+        if (cell.flipH || cell.flipV || cell.flipD) {
+            TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
+            copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
+        } else {
+            copyWithin(sdl_, tex, &src, &dst);
+        }
+        ++stats_.tiles;
+        return true;
+    });
+}
+
+// A layer's tiles nearly always come from one tile set: its image is looked up once per run of one.
+template <class Visit>
+void Renderer::eachTile(const TiledMap& m, const TiledLayer& layer, int c0, int c1, int r0, int r1, Visit&& visit) {
     const TiledTileset* lastSet = nullptr;
     SDL_Texture* tex = nullptr;
     for (int r = r0; r <= r1; ++r) {
@@ -533,24 +556,8 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
             if (ref->tileset != lastSet) {
                 lastSet = ref->tileset;
                 tex = texture(lastSet->image);
-                if (tex) {
-                    SDL_SetTextureColorMod(tex, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(tex, alpha);
-                }
             }
-            if (!tex) continue;
-            TileRect s = ref->tileset->sourceRect(ref->localId);
-            SDL_Rect src{s.x, s.y, s.w, s.h};
-            // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
-            SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
-                          static_cast<float>(s.w), static_cast<float>(s.h)};
-            if (cell.flipH || cell.flipV || cell.flipD) {
-                TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
-                copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
-            } else {
-                copyWithin(sdl_, tex, &src, &dst);
-            }
-            ++stats_.tiles;
+            if (tex && !visit(c, r, cell, tex, ref->tileset->sourceRect(ref->localId))) return;
         }
     }
 }
@@ -583,23 +590,13 @@ SDL_Texture* Renderer::composeLayer(const TiledMap& m, const TiledLayer& layer, 
         const TileCell* cell;
     };
     std::vector<Tile> tiles;
-    const TiledTileset* lastSet = nullptr;
-    SDL_Texture* tex = nullptr;
-    for (int r = 0; r < layer.height; ++r)
-        for (int c = 0; c < layer.width; ++c) {
-            const TileCell& cell = layer.cell(c, r);
-            if (cell.empty()) continue;
-            auto ref = m.resolve(cell.gid);
-            if (!ref) continue;
-            if (ref->tileset != lastSet) {
-                lastSet = ref->tileset;
-                tex = texture(lastSet->image);
-            }
-            if (!tex) continue;
-            TileRect s = ref->tileset->sourceRect(ref->localId);
-            if (s.w != tw || s.h != th) return nullptr;
-            tiles.push_back({c, r, tex, {s.x, s.y, s.w, s.h}, &cell});
-        }
+    bool fits = true;
+    eachTile(m, layer, 0, layer.width - 1, 0, layer.height - 1, [&](int c, int r, const TileCell& cell, SDL_Texture* tex, TileRect s) {
+        fits = s.w == tw && s.h == th;
+        if (fits) tiles.push_back({c, r, tex, {s.x, s.y, s.w, s.h}, &cell});
+        return fits;
+    });
+    if (!fits) return nullptr;
     SDL_Texture* picture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!picture) return nullptr;
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
@@ -630,6 +627,14 @@ SDL_Texture* Renderer::composeLayer(const TiledMap& m, const TiledLayer& layer, 
     if (set) SDL_SetTextureBlendMode(set, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(sdl_, previous);
     return picture;
+}
+
+void Renderer::forgetStaticArt() {
+    for (auto& [key, picture] : layerPictures_)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+    layerPictures_.clear();
+    if (vignetteView_) SDL_DestroyTexture(vignetteView_);
+    vignetteView_ = nullptr;
 }
 
 void Renderer::dropUnusedLayerPictures() {

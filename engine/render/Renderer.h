@@ -54,6 +54,9 @@ public:
     // Whether tile layers and the vignette come from pictures made once (the default) or are drawn
     // anew each frame. Both give the same pixels; tests compare them.
     void setStaticArtCached(bool cached) { staticArtCached_ = cached; }
+    // The pictures made once are made again: a renderer can lose what its target textures held
+    // (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET).
+    void forgetStaticArt();
 
     SDL_Renderer* sdl() const { return sdl_; }
     int outputWidth() const { return outW_; }
@@ -113,6 +116,10 @@ private:
         bool used = false;                // drawn this frame; pictures of layers no longer drawn go
     };
     LayerPicture& layerPicture(TileMap& map, const TiledLayer& layer);
+    // Calls visit(column, row, cell, image, rectangle in the image) for each cell within the
+    // columns and rows given that has a tile whose image loaded, until it returns false.
+    template <class Visit>
+    void eachTile(const TiledMap& m, const TiledLayer& layer, int c0, int c1, int r0, int r1, Visit&& visit);
     SDL_Texture* composeLayer(const TiledMap& m, const TiledLayer& layer, std::vector<std::uint8_t>& drawn);
     void dropUnusedLayerPictures();
     SDL_Texture* vignetteView();

@@ -418,5 +418,7 @@ TEST(Renderer, StaticArtMadeOnceDrawsTheSamePixels) {
             d->tiles->setTile(layer->name, column + 1, row, corner == 0 ? 1 : corner);
         }
         compare("after tiles changed");
+        once.s.renderer->forgetStaticArt();  // as when the renderer lost its target textures
+        compare("after the pictures were made again");
     }
 }
