@@ -454,7 +454,7 @@ bool writeOutputs(World& world, const RunOptions& options, const ReportExtension
 bool isSoftwareGlRenderer(std::string_view glRendererName) {
     std::string name(glRendererName);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic"})
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "basic render driver"})
         if (name.find(soft) != std::string::npos) return true;
     return false;
 }

@@ -47,8 +47,8 @@ private:
 };
 
 // Whether an OpenGL driver naming itself so (its GL_RENDERER string) rasterises on the CPU: Mesa's
-// llvmpipe, softpipe and swrast ("Software Rasterizer"), Windows' "GDI Generic". A window on one
-// is drawn with SDL's software renderer instead.
+// llvmpipe, softpipe and swrast ("Software Rasterizer"), Windows' "GDI Generic" and the "Microsoft
+// Basic Render Driver" (WARP, as under WSL). A window on one is drawn with SDL's software renderer instead.
 bool isSoftwareGlRenderer(std::string_view glRendererName);
 
 }  // namespace engine

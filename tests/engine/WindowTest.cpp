@@ -43,6 +43,7 @@ TEST(WindowRenderer, SoftwareRasterisersAreKnownByTheirOpenGlNames) {
     const Case cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Mesa X11 swrast", true},
         {"Software Rasterizer", true}, {"GDI Generic", true}, {"LLVMPIPE", true},
+        {"D3D12 (Microsoft Basic Render Driver)", true}, {"D3D12 (NVIDIA GeForce GTX 1660)", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
         {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, {"virgl", false}, {"", false},
     };
