@@ -65,8 +65,17 @@ void scaleUp(const ScaleUp& how, const std::vector<Uint32>& view, int viewW) {
         }
         const Uint32* in = view.data() + static_cast<std::size_t>((y - how.y0) / k) * static_cast<std::size_t>(viewW);
         const int skipped = how.clip.x - how.x0;  // output pixels of the view left of the clip
-        for (int x = 0, pixel = skipped / k, copies = k - skipped % k; x < how.clip.w; ++pixel, copies = k)
-            for (const Uint32 v = in[pixel]; copies > 0 && x < how.clip.w; --copies) out[x++] = v;
+        const Uint32* pixel = in + skipped / k;
+        int x = std::min(k - skipped % k, how.clip.w);
+        std::fill_n(out, x, *pixel++);
+        // Whole runs with the scale known to the compiler, so that it stores them as vectors.
+        const int runs = (how.clip.w - x) / k;
+        if (k == 4) {
+            for (int i = 0; i < runs; ++i, x += 4, ++pixel) out[x] = out[x + 1] = out[x + 2] = out[x + 3] = *pixel;
+        } else {
+            for (int i = 0; i < runs; ++i, x += k) std::fill_n(out + x, k, *pixel++);
+        }
+        std::fill(out + x, out + how.clip.w, *pixel);
     }
 }
 

@@ -36,6 +36,7 @@ public:
         world.addSystem(renderer_.get());
     }
     engine::Renderer& renderer() { return *renderer_; }
+    SDL_Renderer* sdl() const { return target_.renderer(); }
 
     // One frame drawn, every SDL call of it finished.
     void draw() {

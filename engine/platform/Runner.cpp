@@ -5,7 +5,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <system_error>
@@ -25,6 +27,7 @@
 #include "engine/input/VirtualPad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/MotionInterpolation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -83,6 +86,7 @@ struct Platform {
     // What was last applied to the window, so only changes touch it.
     bool fullScreen = false, cursorVisible = true;
     int vSync = -1;
+    bool windowSurface = false;  // a software renderer drawing into the window's framebuffer
 
     ~Platform() {
         pad.reset();
@@ -180,10 +184,25 @@ bool openVideo() {
     return video;
 }
 
+// Whether the renderer draws through OpenGL that a program on the CPU rasterises, as the driver
+// names itself (Mesa's llvmpipe, softpipe and swrast).
+bool drawsOnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    constexpr unsigned glRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(glRenderer));
+    return name && isSoftwareGlRenderer(name);
+}
+
 bool openWindow(Platform& pf, const Display& display) {
     if (!openVideo()) return false;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // A software renderer draws into the window's own framebuffer, not through a texture of it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     pf.window = SDL_CreateWindow("Deepcave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display.windowWidth,
                                  display.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!pf.window) {
@@ -191,7 +210,17 @@ bool openWindow(Platform& pf, const Display& display) {
         return false;
     }
     pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // OpenGL on a software rasteriser costs several times what SDL's own software renderer does
+    // drawing into the window's framebuffer, unless the player asked for a renderer by name.
+    if (pf.renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && drawsOnSoftwareGl(pf.renderer)) {
+        SDL_DestroyRenderer(pf.renderer);
+        pf.renderer = nullptr;
+    }
     if (!pf.renderer) pf.renderer = SDL_CreateRenderer(pf.window, -1, SDL_RENDERER_SOFTWARE);
+    if (pf.renderer) {
+        SDL_RendererInfo info{};
+        pf.windowSurface = SDL_GetRendererInfo(pf.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     if (!pf.renderer) {
         problem(std::string("cannot draw into the window: ") + SDL_GetError());
         return false;
@@ -270,11 +299,12 @@ struct WindowEvents {
         world.sendApplicationPause(p);
     }
 
-    void poll(World& world, Display& display) {
+    void poll(World& world, Display& display, Renderer& renderer) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             handleInputEvent(world, e);  // keys, controllers, mouse and touch
             if (e.type == SDL_QUIT) closing = true;
+            else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) renderer.forgetStaticArt();
             else if (e.type == SDL_APP_WILLENTERBACKGROUND) setPaused(world, true);
             else if (e.type == SDL_APP_DIDENTERFOREGROUND) setPaused(world, false);
             else if (e.type == SDL_WINDOWEVENT) windowEvent(world, display, e.window);
@@ -346,26 +376,12 @@ public:
         return std::min(dt, 0.1);
     }
 
-    void pace(int targetFrameRate) {
-        if (targetFrameRate <= 0) {
-            deadline_ = SDL_GetPerformanceCounter();
-            return;
-        }
-        const Uint64 period = perSecond_ / static_cast<Uint64>(targetFrameRate);
-        deadline_ += period;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now > deadline_ + period) deadline_ = now;  // fell behind: do not sprint to catch up
-        while (now < deadline_) {
-            Uint64 left = (deadline_ - now) * 1000 / perSecond_;
-            if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
-            now = SDL_GetPerformanceCounter();
-        }
-    }
+    void pace(int targetFrameRate) { pacer_.pace(targetFrameRate); }
 
 private:
     Uint64 perSecond_ = SDL_GetPerformanceFrequency();
     Uint64 lastTick_ = SDL_GetPerformanceCounter();
-    Uint64 deadline_ = lastTick_;
+    FramePacer pacer_;
 };
 
 // What the game asked of the window since the last frame.
@@ -404,7 +420,9 @@ int runFrames(World& world, Platform& pf, Renderer& renderer, std::optional<Inpu
     int status = 0;
     for (;;) {
         const long long frame = world.time.frameCount + 1;
-        if (!options.headless) window.poll(world, display);
+        if (!options.headless) window.poll(world, display, renderer);
+        // A resized window gets a new framebuffer; the view is scaled straight into whichever is current.
+        if (pf.windowSurface) renderer.setSoftwareOutput(SDL_GetWindowSurface(pf.window));
         if (script) applyScript(world, *script, pf, options.headless, frame);
         world.step(clock.next(options.headless, frame));
         input.endFrame();
@@ -432,6 +450,14 @@ bool writeOutputs(World& world, const RunOptions& options, const ReportExtension
 }
 
 }  // namespace
+
+bool isSoftwareGlRenderer(std::string_view glRendererName) {
+    std::string name(glRendererName);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "basic render driver"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 Runner::Runner(RunOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {}
 

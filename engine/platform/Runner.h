@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/platform/CommandLine.h"
@@ -44,5 +45,10 @@ private:
     std::function<void(World&)> frameHook_;
     std::function<void(World&, const std::string&)> sceneJump_;
 };
+
+// Whether an OpenGL driver naming itself so (its GL_RENDERER string) rasterises on the CPU: Mesa's
+// llvmpipe, softpipe and swrast ("Software Rasterizer"), Windows' "GDI Generic" and the "Microsoft
+// Basic Render Driver" (WARP, as under WSL). A window on one is drawn with SDL's software renderer instead.
+bool isSoftwareGlRenderer(std::string_view glRendererName);
 
 }  // namespace engine

@@ -144,6 +144,7 @@ Renderer::Renderer(SDL_Renderer* target, std::filesystem::path contentRoot)
 Renderer::~Renderer() {
     for (auto& [path, t] : textures_)
         if (t) SDL_DestroyTexture(t);
+    forgetStaticArt();
     for (SDL_Texture* t : {target_, shadow_, glow_, vignette_})
         if (t) SDL_DestroyTexture(t);
 }
@@ -280,7 +281,7 @@ void Renderer::draw(World& world) {
             drawWorld(world, *camera, q);
             if (q.vignette) {
                 if (!vignette_) vignette_ = makeVignetteTexture();
-                if (vignette_) SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
+                if (SDL_Texture* v = staticArtCached_ ? vignetteView() : vignette_) SDL_RenderCopy(sdl_, v, nullptr, nullptr);
             }
             SDL_FRect dst{viewport_.x - (frac.x + 1) * scale_, viewport_.y - (frac.y + 1) * scale_,
                           static_cast<float>(tw) * scale_, static_cast<float>(th) * scale_};
@@ -297,6 +298,52 @@ void Renderer::draw(World& world) {
     }
 
     for (auto& o : std::vector<OverlayEntry>(overlays_)) world.guarded(nullptr, "draw overlay", [&] { o.fn(world, *this); });
+}
+
+namespace {
+// `runs` view pixels, K output pixels each; a K known to the compiler lets it store them as vectors.
+template <int K>
+std::uint32_t* widen(const std::uint32_t*& source, std::uint32_t* to, int runs) {
+    for (int i = 0; i < runs; ++i, to += K) {
+        const std::uint32_t v = *source++;
+        for (int j = 0; j < K; ++j) to[j] = v;
+    }
+    return to;
+}
+}  // namespace
+
+void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::uint32_t* out, int pitch, OutputArea area) {
+    const int left = area.x, right = area.x + area.w, top = area.y, bottom = area.y + area.h;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.w) * 4;
+    int widened = -1;
+    const std::uint32_t* first = nullptr;
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch) + left;
+        const int sourceRow = (y - y0) / k;
+        if (sourceRow == widened) {
+            std::memcpy(row, first, rowBytes);
+            continue;
+        }
+        const std::uint32_t* in = view + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(viewW);
+        // Each view pixel k times; the first may be cut by the left edge, the last by the right.
+        const std::uint32_t* source = in + (left - x0) / k;
+        std::uint32_t* to = row;
+        const int lead = std::min(k - (left - x0) % k, right - left);
+        to = std::fill_n(to, lead, *source++);
+        const int runs = (right - left - lead) / k;
+        switch (k) {
+            case 2: to = widen<2>(source, to, runs); break;
+            case 3: to = widen<3>(source, to, runs); break;
+            case 4: to = widen<4>(source, to, runs); break;
+            case 5: to = widen<5>(source, to, runs); break;
+            case 6: to = widen<6>(source, to, runs); break;
+            default:
+                for (int i = 0; i < runs; ++i) to = std::fill_n(to, k, *source++);
+        }
+        if (to < row + area.w) std::fill(to, row + area.w, *source);
+        widened = sourceRow;
+        first = row;
+    }
 }
 
 // A view that reaches past the output's edges, as it always does by its margin pixel, is scaled
@@ -321,28 +368,8 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
     const int bottom = std::min({static_cast<int>(viewport_.y) + static_cast<int>(viewport_.h), output_->h, y0 + h});
     if (left >= right || top >= bottom) return true;
     if (SDL_MUSTLOCK(output_) && SDL_LockSurface(output_) != 0) return true;
-    const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
-    int widened = -1;
-    std::uint32_t* first = nullptr;
-    for (int y = top; y < bottom; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(output_->pixels) + y * output_->pitch) + left;
-        const int sourceRow = (y - y0) / k;
-        if (sourceRow == widened) {
-            std::memcpy(out, first, rowBytes);
-            continue;
-        }
-        const std::uint32_t* in = viewPixels_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(targetW_);
-        // Each view pixel k times; the first may be cut by the left edge.
-        const std::uint32_t* source = in + (left - x0) / k;
-        std::uint32_t* to = out;
-        for (int x = left, run = k - (left - x0) % k; x < right; x += run, run = k) {
-            const int n = std::min(run, right - x);
-            std::fill_n(to, n, *source++);
-            to += n;
-        }
-        widened = sourceRow;
-        first = out;
-    }
+    scaleUp(viewPixels_.data(), targetW_, k, x0, y0, static_cast<std::uint32_t*>(output_->pixels), output_->pitch,
+            {left, top, right - left, bottom - top});
     if (SDL_MUSTLOCK(output_)) SDL_UnlockSurface(output_);
     return true;
 }
@@ -406,6 +433,7 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
+    dropUnusedLayerPictures();
 }
 
 // A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
@@ -476,7 +504,47 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     int r0 = std::max(0, cellIndex(-base.y / static_cast<float>(th), -1, layer.height) - 1);
     int r1 = std::min(layer.height - 1, cellIndex((static_cast<float>(targetH_) - base.y) / static_cast<float>(th), -3, layer.height) + 2);
     const Uint8 alpha = byte(layer.opacity);
-    // A layer's tiles nearly always come from one tile set: its image is looked up and tinted once.
+    if (LayerPicture* picture = staticArtCached_ ? &layerPicture(map, layer) : nullptr; picture && picture->texture) {
+        if (!onPixelGrid({base.x, base.y, 0, 0})) return;  // far off any view
+        const int x0 = std::max(0, static_cast<int>(-base.x)), y0 = std::max(0, static_cast<int>(-base.y));
+        const int x1 = std::min(layer.width * tw, targetW_ - static_cast<int>(base.x));
+        const int y1 = std::min(layer.height * th, targetH_ - static_cast<int>(base.y));
+        if (x0 >= x1 || y0 >= y1) return;
+        SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture->texture, alpha);
+        const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect dst{base.x + static_cast<float>(x0), base.y + static_cast<float>(y0), static_cast<float>(src.w),
+                            static_cast<float>(src.h)};
+        SDL_RenderCopyF(sdl_, picture->texture, &src, &dst);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) stats_.tiles += picture->drawn[static_cast<std::size_t>(r * layer.width + c)];
+        return;
+    }
+    SDL_Texture* tinted = nullptr;
+    eachTile(m, layer, c0, c1, r0, r1, [&](int c, int r, const TileCell& cell, SDL_Texture* tex, TileRect s) {
+        if (tex != tinted) {
+            tinted = tex;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, alpha);
+        }
+        SDL_Rect src{s.x, s.y, s.w, s.h};
+        // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
+        SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
+                      static_cast<float>(s.w), static_cast<float>(s.h)};
+        if (cell.flipH || cell.flipV || cell.flipD) {
+            TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
+            copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
+        } else {
+            copyWithin(sdl_, tex, &src, &dst);
+        }
+        ++stats_.tiles;
+        return true;
+    });
+}
+
+// A layer's tiles nearly always come from one tile set: its image is looked up once per run of one.
+template <class Visit>
+void Renderer::eachTile(const TiledMap& m, const TiledLayer& layer, int c0, int c1, int r0, int r1, Visit&& visit) {
     const TiledTileset* lastSet = nullptr;
     SDL_Texture* tex = nullptr;
     for (int r = r0; r <= r1; ++r) {
@@ -488,26 +556,119 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
             if (ref->tileset != lastSet) {
                 lastSet = ref->tileset;
                 tex = texture(lastSet->image);
-                if (tex) {
-                    SDL_SetTextureColorMod(tex, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(tex, alpha);
-                }
             }
-            if (!tex) continue;
-            TileRect s = ref->tileset->sourceRect(ref->localId);
-            SDL_Rect src{s.x, s.y, s.w, s.h};
-            // Tiled anchors a tile bigger than the grid at the cell's bottom-left.
-            SDL_FRect dst{base.x + static_cast<float>(c * tw), base.y + static_cast<float>((r + 1) * th - s.h),
-                          static_cast<float>(s.w), static_cast<float>(s.h)};
-            if (cell.flipH || cell.flipV || cell.flipD) {
-                TileOrientation t = orientationOf(cell.flipH, cell.flipV, cell.flipD);
-                copy(sdl_, tex, &src, dst, t.flipX, false, t.angle);
-            } else {
-                copyWithin(sdl_, tex, &src, &dst);
-            }
-            ++stats_.tiles;
+            if (tex && !visit(c, r, cell, tex, ref->tileset->sourceRect(ref->localId))) return;
         }
     }
+}
+
+Renderer::LayerPicture& Renderer::layerPicture(TileMap& map, const TiledLayer& layer) {
+    auto [it, made] = layerPictures_.try_emplace({&layer, map.tilesVersion()});
+    if (made) it->second.texture = composeLayer(*map.dataIfLoaded(), layer, it->second.drawn);
+    it->second.used = true;
+    return it->second;
+}
+
+// The layer's tiles copied, not blended, into a clear picture: each pixel then holds the tile's own
+// colour and alpha, and blending the picture over the view gives what blending each tile did. That
+// holds while no tile reaches into another's cell; a layer with tiles larger than the grid, or one
+// too large for a picture, is drawn tile by tile.
+SDL_Texture* Renderer::composeLayer(const TiledMap& m, const TiledLayer& layer, std::vector<std::uint8_t>& drawn) {
+    constexpr int MaxSide = 4096;
+    const int tw = m.tileWidth, th = m.tileHeight;
+    if (layer.width <= 0 || layer.height <= 0 || layer.width > MaxSide / tw || layer.height > MaxSide / th) return nullptr;
+    if (layer.cells.size() != static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height)) return nullptr;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) != 0 || (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) return nullptr;
+    const int w = layer.width * tw, h = layer.height * th;
+    if ((info.max_texture_width > 0 && w > info.max_texture_width) || (info.max_texture_height > 0 && h > info.max_texture_height))
+        return nullptr;
+    struct Tile {
+        int c, r;
+        SDL_Texture* tex;
+        SDL_Rect src;
+        const TileCell* cell;
+    };
+    std::vector<Tile> tiles;
+    bool fits = true;
+    eachTile(m, layer, 0, layer.width - 1, 0, layer.height - 1, [&](int c, int r, const TileCell& cell, SDL_Texture* tex, TileRect s) {
+        fits = s.w == tw && s.h == th;
+        if (fits) tiles.push_back({c, r, tex, {s.x, s.y, s.w, s.h}, &cell});
+        return fits;
+    });
+    if (!fits) return nullptr;
+    SDL_Texture* picture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!picture) return nullptr;
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, picture);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    drawn.assign(layer.cells.size(), 0);
+    SDL_Texture* set = nullptr;
+    for (const Tile& t : tiles) {
+        if (t.tex != set) {
+            if (set) SDL_SetTextureBlendMode(set, SDL_BLENDMODE_BLEND);
+            set = t.tex;
+            SDL_SetTextureBlendMode(set, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(set, 255, 255, 255);
+            SDL_SetTextureAlphaMod(set, 255);
+        }
+        const SDL_FRect dst{static_cast<float>(t.c * tw), static_cast<float>(t.r * th), static_cast<float>(tw), static_cast<float>(th)};
+        if (t.cell->flipH || t.cell->flipV || t.cell->flipD) {
+            TileOrientation o = orientationOf(t.cell->flipH, t.cell->flipV, t.cell->flipD);
+            copy(sdl_, t.tex, &t.src, dst, o.flipX, false, o.angle);
+        } else {
+            SDL_RenderCopyF(sdl_, t.tex, &t.src, &dst);
+        }
+        drawn[static_cast<std::size_t>(t.r * layer.width + t.c)] = 1;
+    }
+    if (set) SDL_SetTextureBlendMode(set, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    return picture;
+}
+
+void Renderer::forgetStaticArt() {
+    for (auto& [key, picture] : layerPictures_)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+    layerPictures_.clear();
+    if (vignetteView_) SDL_DestroyTexture(vignetteView_);
+    vignetteView_ = nullptr;
+}
+
+void Renderer::dropUnusedLayerPictures() {
+    for (auto it = layerPictures_.begin(); it != layerPictures_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = layerPictures_.erase(it);
+    }
+}
+
+// The small vignette stretched (smoothly) to the view once, not every frame: the same pixels, as
+// SDL stretches a blended copy into a picture of its own before blending it.
+SDL_Texture* Renderer::vignetteView() {
+    if (vignetteView_ && vignetteW_ == targetW_ && vignetteH_ == targetH_) return vignetteView_;
+    if (!vignette_) vignette_ = makeVignetteTexture();
+    if (!vignette_) return nullptr;
+    if (vignetteView_) SDL_DestroyTexture(vignetteView_);
+    vignetteView_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    vignetteW_ = targetW_;
+    vignetteH_ = targetH_;
+    if (!vignetteView_) return vignette_;
+    SDL_SetTextureBlendMode(vignetteView_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(vignetteView_, SDL_ScaleModeNearest);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, vignetteView_);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, vignette_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, previous);
+    return vignetteView_;
 }
 
 void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {

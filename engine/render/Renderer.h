@@ -24,6 +24,7 @@ class SpriteRenderer;
 class ParticleSystem;
 class TileMap;
 struct TiledLayer;
+struct TiledMap;
 struct QualitySettings;
 
 // A rectangle of output (window) pixels, y down.
@@ -49,6 +50,13 @@ public:
     // The surface a software renderer draws into, when known (headless runs, benchmarks): the game
     // view is then scaled up straight into it, far cheaper than SDL's general scaled copy.
     void setSoftwareOutput(SDL_Surface* surface) { output_ = surface; }
+
+    // Whether tile layers and the vignette come from pictures made once (the default) or are drawn
+    // anew each frame. Both give the same pixels; tests compare them.
+    void setStaticArtCached(bool cached) { staticArtCached_ = cached; }
+    // The pictures made once are made again: a renderer can lose what its target textures held
+    // (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET).
+    void forgetStaticArt();
 
     SDL_Renderer* sdl() const { return sdl_; }
     int outputWidth() const { return outW_; }
@@ -101,6 +109,20 @@ private:
     void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
     void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);
+    // A tile layer composed once into one picture, drawn whole each frame until its tiles change.
+    struct LayerPicture {
+        SDL_Texture* texture = nullptr;  // null: the layer is drawn tile by tile
+        std::vector<std::uint8_t> drawn;  // per cell, whether a tile of it is in the picture
+        bool used = false;                // drawn this frame; pictures of layers no longer drawn go
+    };
+    LayerPicture& layerPicture(TileMap& map, const TiledLayer& layer);
+    // Calls visit(column, row, cell, image, rectangle in the image) for each cell within the
+    // columns and rows given that has a tile whose image loaded, until it returns false.
+    template <class Visit>
+    void eachTile(const TiledMap& m, const TiledLayer& layer, int c0, int c1, int r0, int r1, Visit&& visit);
+    SDL_Texture* composeLayer(const TiledMap& m, const TiledLayer& layer, std::vector<std::uint8_t>& drawn);
+    void dropUnusedLayerPictures();
+    SDL_Texture* vignetteView();
     void drawParticles(const ParticleSystem& ps, bool glow);
     SDL_Texture* makeShadowTexture();
     SDL_Texture* makeGlowTexture();
@@ -122,6 +144,10 @@ private:
     SDL_Texture* shadow_ = nullptr;
     SDL_Texture* glow_ = nullptr;
     SDL_Texture* vignette_ = nullptr;
+    SDL_Texture* vignetteView_ = nullptr;  // the vignette stretched to the view, once per view size
+    int vignetteW_ = 0, vignetteH_ = 0;
+    bool staticArtCached_ = true;
+    std::map<std::pair<const TiledLayer*, std::uint64_t>, LayerPicture> layerPictures_;
     int outW_ = 0, outH_ = 0;
     ScreenRect viewport_;
     float scale_ = 1;
@@ -136,5 +162,13 @@ private:
     int nextOverlay_ = 1;
     Stats stats_;
 };
+
+// The whole-number scale-up of a view of 32-bit pixels (`viewW` a row) into `out` (`pitch` bytes a
+// row): view pixel (i, j) covers output pixels [x0 + i k, x0 + (i + 1) k) by [y0 + j k, ...), and
+// only those inside `area` are written. Each view row is widened once and copied down.
+struct OutputArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+void scaleUp(const std::uint32_t* view, int viewW, int k, int x0, int y0, std::uint32_t* out, int pitch, OutputArea area);
 
 }  // namespace engine

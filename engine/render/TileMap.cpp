@@ -1,5 +1,6 @@
 #include "engine/render/TileMap.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 
@@ -26,9 +27,15 @@ void TileMap::onCreate() {
     if (!data_ && !map.empty()) data();
 }
 
+void TileMap::changed() {
+    static std::atomic<std::uint64_t> versions{0};
+    version_ = ++versions;
+}
+
 void TileMap::setMap(TiledMap d) {
     data_ = std::make_shared<TiledMap>(std::move(d));
     shared_ = false;
+    changed();
 }
 
 const TiledMap& TileMap::data() {
@@ -37,6 +44,7 @@ const TiledMap& TileMap::data() {
         // Shared read-only until a cell changes; the const_pointer_cast is undone by setTile's copy.
         data_ = std::const_pointer_cast<TiledMap>(loadTiledMapShared(world().templates().contentRoot() / map));
         shared_ = true;
+        changed();
     }
     return *data_;
 }
@@ -77,6 +85,7 @@ void TileMap::setTile(std::string_view layer, int column, int row, std::uint32_t
     if (!l) throw MissingObject("tile layer '" + std::string(layer) + "' in " + data_->path);
     if (column < 0 || row < 0 || column >= l->width || row >= l->height) return;
     l->cells[static_cast<std::size_t>(row * l->width + column)] = decodeGid(gid);
+    changed();
 }
 
 std::uint32_t TileMap::tileAt(std::string_view layer, int column, int row) const {

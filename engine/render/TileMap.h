@@ -41,12 +41,17 @@ public:
     // Changes one cell of a tile layer; gid 0 empties it. Rebuild the collider afterwards.
     void setTile(std::string_view layer, int column, int row, std::uint32_t gid);
     std::uint32_t tileAt(std::string_view layer, int column, int row) const;
+    // Changes whenever the tiles do (another map, a changed cell), and is never reused, so a picture
+    // of them can be kept until it changes.
+    std::uint64_t tilesVersion() const { return version_; }
 
     static void describe(Fields<TileMap>& f);
 
 private:
     std::shared_ptr<TiledMap> data_;  // copied on first write, so shared maps stay untouched
     bool shared_ = false;
+    std::uint64_t version_ = 0;
+    void changed();
 };
 
 // Reads a map once per path and keeps it.

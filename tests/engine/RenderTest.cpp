@@ -367,3 +367,58 @@ TEST(SpriteText, ParsesSheetAndFrame) {
 }
 
 }  // namespace
+
+// Tile layers and the vignette come from pictures made once. Drawn anew each frame instead, every
+// pixel must be the same: the shipped rooms' layers over one another, sub-pixel camera places, and
+// after tiles change.
+TEST(Renderer, StaticArtMadeOnceDrawsTheSamePixels) {
+    const fs::path rooms = fs::path(DEEPCAVE_CONTENT_DIR) / "rooms";
+    struct Case { const char* room; Vec2 fromCentre; };
+    const Case cases[] = {{"Room 1", {0.3f, -0.6f}}, {"Room 5", {-3.55f, 2.2f}}, {"Room 9", {6.1f, 1.45f}}};
+    for (const auto& c : cases) {
+        const TiledMap map = loadTiledMap(rooms / (std::string(c.room) + ".tmj"));
+        const TiledLayer* layer = nullptr;
+        for (auto& l : map.layers)
+            if (l.kind == TiledLayer::Kind::Tiles && l.visible && !layer) layer = &l;
+        ASSERT_NE(layer, nullptr) << c.room;
+        const Vec2 centre{static_cast<float>(map.width) / 2 + c.fromCentre.x, -static_cast<float>(map.height) / 2 + c.fromCentre.y};
+        struct Drawn {
+            Scene s{1280, 720};
+            TileMap* tiles = nullptr;
+        };
+        auto make = [&](Drawn& d, bool cached) {
+            d.s.quality(5);  // with the vignette
+            d.s.renderer->setStaticArtCached(cached);
+            d.s.renderer->setSoftwareOutput(d.s.surface);
+            d.tiles = &d.s.world.create("Tilemap").add<TileMap>([&](TileMap& t) { t.setMap(map); });
+            d.s.camera->object().setPosition(centre);
+        };
+        Drawn once, anew;
+        make(once, true);
+        make(anew, false);
+        auto compare = [&](const std::string& when) {
+            for (Drawn* d : {&once, &anew}) {
+                d->s.draw();
+                SDL_RenderFlush(d->s.sdl);
+            }
+            int differing = 0;
+            for (int y = 0; y < 720; ++y)
+                for (int x = 0; x < 1280; ++x) differing += !(once.s.at(x, y) == anew.s.at(x, y));
+            EXPECT_EQ(differing, 0) << c.room << ", " << when;
+            EXPECT_EQ(once.s.renderer->lastFrameStats().tiles, anew.s.renderer->lastFrameStats().tiles) << c.room << ", " << when;
+        };
+        compare("first frame");
+        compare("second frame");
+        // The cell under the camera emptied, and its neighbour given the tile of the map's corner.
+        int column = 0, row = 0;
+        once.tiles->cellAt(centre, column, row);
+        const std::uint32_t corner = once.tiles->tileAt(layer->name, 0, 0);
+        for (Drawn* d : {&once, &anew}) {
+            d->tiles->setTile(layer->name, column, row, 0);
+            d->tiles->setTile(layer->name, column + 1, row, corner == 0 ? 1 : corner);
+        }
+        compare("after tiles changed");
+        once.s.renderer->forgetStaticArt();  // as when the renderer lost its target textures
+        compare("after the pictures were made again");
+    }
+}
