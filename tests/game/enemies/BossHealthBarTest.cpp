@@ -26,8 +26,8 @@ struct BossBar : ::testing::Test, testing_support::ShippedGame {
     }
     SceneObject& bar() { return h.world.require("Boss Bar"); }
     float alpha() { return bar().require<UIGroup>().alpha; }
-    float fillWidth() { return h.world.require("Fill").require<UIRect>().size.x; }
-    float lostWidth() { return h.world.require("Lost").require<UIRect>().size.x; }
+    float fillWidth() { return h.world.require("Boss Bar Fill").require<UIRect>().size.x; }
+    float lostWidth() { return h.world.require("Boss Bar Lost").require<UIRect>().size.x; }
     Enemy& boss() {
         Enemy* b = livingBoss(h.world);
         if (!b) throw MissingObject("the living boss");
