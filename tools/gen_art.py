@@ -24,7 +24,7 @@ from art.enemies import (
     luminary_attack_sheet, luminary_sheet_full, miniboss_sheet,
 )
 from art.hazards import (
-    forcefield_sheet, key_sprite, laser_sheet_full, lock_sheet, npc_sheet, orb_sheet,
+    clink_sheet, forcefield_sheet, key_sprite, laser_sheet_full, lock_sheet, npc_sheet, orb_sheet,
     particles_sheet, projectiles_sheet_full, radial_field_sheet, scenery_sheet, shadow_sheet,
     smoke_sheet, spikeball_sheet,
 )
@@ -100,6 +100,7 @@ def build_all():
         "sprites/ui_blackout.png": ui_blackout(),
         "sprites/ui_transition.png": ui_transition(),
         "sprites/ui_hints.png": ui_hints_sheet(),
+        "sprites/clink.png": clink_sheet(),
         "tiles/cave.png": tileset(),
     }
     return out
