@@ -14,7 +14,10 @@ build-debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-play: build-release
+# The game alone: the tests, benchmarks, soak and play bot are for developers and would double the build.
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target game
 	./build/release/game $(ARGS)
 
 test: build-debug

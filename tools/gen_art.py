@@ -24,7 +24,7 @@ from art.enemies import (
     luminary_attack_sheet, luminary_sheet_full, miniboss_sheet,
 )
 from art.hazards import (
-    forcefield_sheet, key_sprite, laser_sheet_full, lock_sheet, npc_sheet, orb_sheet,
+    clink_sheet, forcefield_sheet, key_sprite, laser_sheet_full, lock_sheet, npc_sheet, orb_sheet,
     particles_sheet, projectiles_sheet_full, radial_field_sheet, scenery_sheet, shadow_sheet,
     smoke_sheet, spikeball_sheet,
 )
@@ -39,7 +39,7 @@ from art.tiles import (
     tileset, tileset_json,
 )
 from art.ui import (
-    ui_attack, ui_blackout, ui_button_sheet, ui_cursor, ui_dropdown_sheet, ui_hints_sheet,
+    ui_attack, ui_blackout, ui_button_sheet, ui_cursor, ui_dropdown_sheet, ui_hints_pad_sheet, ui_hints_sheet,
     ui_joystick_base, ui_joystick_knob, ui_panel, ui_pause, ui_roll, ui_slider_knob,
     ui_slider_track, ui_title, ui_toggle_sheet, ui_transition, white,
 )
@@ -100,6 +100,8 @@ def build_all():
         "sprites/ui_blackout.png": ui_blackout(),
         "sprites/ui_transition.png": ui_transition(),
         "sprites/ui_hints.png": ui_hints_sheet(),
+        "sprites/clink.png": clink_sheet(),
+        "sprites/ui_hints_pad.png": ui_hints_pad_sheet(),
         "tiles/cave.png": tileset(),
     }
     return out

@@ -484,6 +484,20 @@ def sfx_npc_murmur3():
     return murmur(133, 2)
 
 
+def sfx_clink():
+    """The sword glancing off stone it cannot hurt: a bright, inharmonic ting over a dull knock."""
+    dur = 0.32
+    partials = [(2150, 1.0), (3380, 0.55), (4730, 0.35), (6020, 0.2)]
+    parts = []
+    for f, g in partials:
+        ring = env(osc("sine", f, dur), 0.0005, decay=0.05 / (f / 2150) ** 0.6, sustain=0.0)
+        parts.append((ring, g))
+    scrape = env(bandpass(noise(0.04, 161), 5200, q=2), 0.0005, decay=0.008, sustain=0.0)
+    knock = env(osc("sine", sweep(210, 130), 0.08), 0.001, decay=0.02, sustain=0.0)
+    parts += [(scrape, 0.6), (knock, 0.5)]
+    return finish(mix(*parts))
+
+
 SOUND_FUNCS = [
     ("swing1", sfx_swing1), ("swing2", sfx_swing2), ("roll", sfx_roll),
     ("hurt1", sfx_hurt1), ("hurt2", sfx_hurt2), ("death", sfx_death), ("heart", sfx_heart),
@@ -495,6 +509,7 @@ SOUND_FUNCS = [
     ("enemy_dash", sfx_enemy_dash), ("enemy_bump", sfx_enemy_bump),
     ("stalagmite_break", sfx_stalagmite_break), ("lock_open", sfx_lock_open),
     ("npc_murmur1", sfx_npc_murmur1), ("npc_murmur2", sfx_npc_murmur2), ("npc_murmur3", sfx_npc_murmur3),
+    ("clink", sfx_clink),
 ]
 
 

@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/ClipDecoder.h"
+#include "engine/audio/MixBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -23,6 +25,18 @@ bool mixerOpen() {
 }
 
 int mixVolume(float v) { return static_cast<int>(clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+// A channel's volume as the mixer sums it: with room left for the others (engine/audio/MixBus.h).
+int channelVolume(float v) { return mixVolume(clamp01(v) * mixbus::channelGain); }
+
+// On the audio thread, after the channels are summed: the bus's limiter over the whole buffer.
+// `format` carries the device's sample format, read when the device opened.
+void limitMix(void* format, Uint8* stream, int bytes) {
+    if (bytes <= 0) return;
+    const auto n = static_cast<std::size_t>(bytes);
+    const auto f = static_cast<Uint16>(reinterpret_cast<std::uintptr_t>(format));
+    if (f == AUDIO_S16SYS) mixbus::limitS16(reinterpret_cast<std::int16_t*>(stream), n / 2);
+    else if (f == AUDIO_F32SYS) mixbus::limitF32(reinterpret_cast<float*>(stream), n / 4);
+}
 }  // namespace
 
 Audio& Audio::of(World& world) {
@@ -38,6 +52,10 @@ Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.te
         Mix_AllocateChannels(channelCount);
         channelOwner_.assign(channelCount, 0);
         Mix_MasterVolume(mixVolume(master_));
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        Mix_SetPostMix(limitMix, reinterpret_cast<void*>(static_cast<std::uintptr_t>(format)));
         return;
     }
     // A windowed run whose device failed has already said so when it tried to open it, and a
@@ -52,7 +70,10 @@ Audio::Audio(World& world) : world_(world), device_(mixerOpen()), root_(world.te
 
 Audio::~Audio() {
     if (device_) world_.removeSystem(this);
-    if (device_ && mixerOpen()) Mix_HaltChannel(-1);
+    if (device_ && mixerOpen()) {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+    }
     for (auto& [path, c] : chunks_)
         if (c && !decoders_.contains(path)) Mix_FreeChunk(c);
     decoders_.clear();  // each stops at its next piece
@@ -132,7 +153,7 @@ void Audio::decodeInBackground(const AudioClip& clip) {
 int Audio::start(Mix_Chunk* c, bool loop, float volume, long long id) {
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return -1;  // every channel busy
-    Mix_Volume(channel, mixVolume(volume));
+    Mix_Volume(channel, channelVolume(volume));
     channelOwner_[static_cast<std::size_t>(channel)] = id;
     return channel;
 }
@@ -195,7 +216,7 @@ void Audio::stop(Voice& v) {
 void Audio::setVolume(const Voice& v, float volume) {
     for (auto& w : waiting_)
         if (w.id == v.id) w.volume = volume;
-    if (device_ && playing(v) && channelOf(v) >= 0) Mix_Volume(channelOf(v), mixVolume(volume));
+    if (device_ && playing(v) && channelOf(v) >= 0) Mix_Volume(channelOf(v), channelVolume(volume));
 }
 
 }  // namespace engine

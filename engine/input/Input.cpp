@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -67,12 +68,27 @@ bool Input::getButton(std::string_view button) const {
 
 void Input::keyDown(const std::string& key) {
     if (held_.insert(key).second) pressed_.insert(key);
+    if (key.starts_with("Pad ")) lastDevice_ = Device::Controller;
+    else if (key.starts_with("Touch ")) lastDevice_ = Device::Touch;
+    else lastDevice_ = Device::Keyboard;
+}
+
+void Input::setTouchCount(int n) {
+    touchCount_ = n < 0 ? 0 : n;
+    if (touchCount_ > 0) lastDevice_ = Device::Touch;
+}
+
+// A stick resting near its middle is no sign of use: only a push past half way counts.
+void Input::setStick(Vec2 stick) {
+    stick_ = stick;
+    if (std::fabs(stick.x) >= stickThreshold || std::fabs(stick.y) >= stickThreshold) lastDevice_ = Device::Controller;
 }
 
 void Input::keyUp(const std::string& key) { held_.erase(key); }
 
 void Input::pointerDown(int id, Vec2 position) {
     pointersDown_.insert(id);
+    lastDevice_ = id == mousePointer ? Device::Keyboard : Device::Touch;
     pointerPosition_ = position;
     pointerActions_.push_back({PointerAction::Down, id, position});
 }

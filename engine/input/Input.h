@@ -15,6 +15,11 @@ namespace engine {
 // presses and pointer actions last one frame.
 class Input {
 public:
+    // The kind of device the player used last, for pictures that show its buttons. The mouse
+    // counts with the keyboard; a finger, an on-screen button or a touch is the touch screen.
+    enum class Device { None, Keyboard, Controller, Touch };
+    Device lastDevice() const { return lastDevice_; }
+
     // "Horizontal" and "Vertical": -1, 0 or 1, no smoothing (keys, d-pad, left stick).
     float getAxisRaw(std::string_view axis) const;
     // "Attack", "Roll": pressed this frame / held.
@@ -31,10 +36,10 @@ public:
 
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
-    void setTouchCount(int n) { touchCount_ = n < 0 ? 0 : n; }
+    void setTouchCount(int n);
 
     // The controllers' left stick, each axis -1..1; it counts on the axes past half way.
-    void setStick(Vec2 stick) { stick_ = stick; }
+    void setStick(Vec2 stick);
     Vec2 stick() const { return stick_; }
 
     // Pointer input (the mouse is pointer 0, fingers have their own ids) in output pixels, y down,
@@ -69,6 +74,7 @@ public:
 private:
     std::set<std::string> held_, pressed_;
     int touchCount_ = 0;
+    Device lastDevice_ = Device::None;
     Vec2 stick_;
     std::vector<PointerAction> pointerActions_;
     std::set<int> pointersDown_;

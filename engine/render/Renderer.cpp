@@ -147,6 +147,8 @@ Renderer::~Renderer() {
     forgetStaticArt();
     for (SDL_Texture* t : {target_, shadow_, glow_, vignette_})
         if (t) SDL_DestroyTexture(t);
+    for (auto& [file, t] : outlines_)
+        if (t) SDL_DestroyTexture(t);
 }
 
 SDL_Texture* Renderer::texture(const std::filesystem::path& file) {
@@ -434,6 +436,7 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
     dropUnusedLayerPictures();
+    drawOutlinesThrough(items);
 }
 
 // A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
@@ -449,27 +452,99 @@ bool Renderer::farOffView(const SpriteRenderer& sr, Vec2 position) {
            at.y - reach > static_cast<float>(targetH_);
 }
 
-void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
+bool Renderer::spriteRect(const SpriteRenderer& sr, Vec2 worldAt, SDL_FRect& out) {
     SheetImage* image = sheetImage(sr.sprite.sheet);
-    if (!image) return;
+    if (!image || sr.sprite.frame >= image->info->frameCount()) return false;
     const SheetInfo* info = image->info;
-    if (sr.sprite.frame >= info->frameCount()) return;
-    const SceneObject& o = sr.object();
-    Vec3 scale = o.lossyScale();
-    float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
-    float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
-    if (w <= 0 || h <= 0) return;
-    Vec2 at = toTarget(worldAt);
-    SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
-    SDL_FRect dst{std::round(at.x - pivot.x), std::round(at.y - pivot.y), w, h};
+    const Vec3 scale = sr.object().lossyScale();
+    const float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
+    const float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
+    if (w <= 0 || h <= 0) return false;
+    const Vec2 at = toTarget(worldAt);
+    out = {std::round(at.x - info->pivot.x * w), std::round(at.y - (1 - info->pivot.y) * h), w, h};
+    return true;
+}
+
+void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
+    SDL_FRect dst;
+    if (!spriteRect(sr, worldAt, dst)) return;
+    const float w = dst.w, h = dst.h;
     if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
+    SheetImage* image = sheetImage(sr.sprite.sheet);
+    const SheetInfo* info = image->info;
     SDL_Texture* tex = textureOf(*image);
     if (!tex) return;
+    const SceneObject& o = sr.object();
+    const Vec3 scale = o.lossyScale();
+    SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
     PixelRect c = info->cell(sr.sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     tint(tex, sr.color);
     copy(sdl_, tex, &src, dst, sr.flipX != (scale.x < 0), sr.flipY != (scale.y < 0), -o.rotation(), &pivot);
     ++stats_.sprites;
+}
+
+// Each sprite with an outline colour, wherever a sprite drawn after it overlaps it: its outline
+// again, cut to the overlap, over what hides it. Only sprites of other objects count, and only
+// ones that hide (a see-through piece of scenery already shows what is behind it).
+void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const SpriteRenderer* hidden = items[i].sprite;
+        if (!hidden || hidden->outlineColor.a <= 0) continue;
+        SDL_FRect box;
+        if (!spriteRect(*hidden, items[i].at, box)) continue;
+        const SceneObject* owner = hidden->object().parent() ? hidden->object().parent() : &hidden->object();
+        SheetImage* image = sheetImage(hidden->sprite.sheet);
+        SDL_Texture* outline = image ? outlineTexture(*image) : nullptr;
+        if (!outline) continue;
+        const Vec3 scale = hidden->object().lossyScale();
+        const PixelRect c = image->info->cell(hidden->sprite.frame);
+        const SDL_Rect src{c.x, c.y, c.w, c.h};
+        SDL_FPoint pivot{image->info->pivot.x * box.w, (1 - image->info->pivot.y) * box.h};
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const SpriteRenderer* front = items[j].sprite;
+            if (!front || front->color.a < 0.5f) continue;
+            bool own = false;
+            for (const SceneObject* o = &front->object(); o && !own; o = o->parent()) own = o == owner;
+            SDL_FRect over;
+            if (own || !spriteRect(*front, items[j].at, over)) continue;
+            const float x0 = std::max(box.x, over.x), y0 = std::max(box.y, over.y);
+            const float x1 = std::min(box.x + box.w, over.x + over.w), y1 = std::min(box.y + box.h, over.y + over.h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+            SDL_RenderSetClipRect(sdl_, &clip);
+            tint(outline, hidden->outlineColor);
+            copy(sdl_, outline, &src, box, hidden->flipX != (scale.x < 0), hidden->flipY != (scale.y < 0),
+                 -hidden->object().rotation(), &pivot);
+            SDL_RenderSetClipRect(sdl_, nullptr);
+        }
+    }
+}
+
+// A sheet's outline image: the edge pixels of every cell (solid, with an empty neighbour in the
+// cell or the cell's border beside them) in white, the inside faintly, the rest empty.
+SDL_Texture* Renderer::outlineTexture(SheetImage& image) {
+    const std::string key = image.info->file.string();
+    if (auto it = outlines_.find(key); it != outlines_.end()) return it->second;
+    SDL_Texture*& made = outlines_[key];
+    if (!textureOf(image)) return made = nullptr;  // unreadable: reported by the texture
+    SDL_Surface* loaded = IMG_Load(key.c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!s) return made = nullptr;
+    const int cw = std::max(1, image.info->cellWidth), ch = std::max(1, image.info->cellHeight);
+    auto alphaAt = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;  // a sheet not a whole number of cells
+        return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] >> 24;
+    };
+    made = textureFromPixels(sdl_, s->w, s->h, [&](int x, int y) -> Uint32 {
+        if (alphaAt(x, y) < 128) return 0;
+        const bool edge = x % cw == 0 || y % ch == 0 || x % cw == cw - 1 || y % ch == ch - 1 || alphaAt(x - 1, y) < 128 ||
+                          alphaAt(x + 1, y) < 128 || alphaAt(x, y - 1) < 128 || alphaAt(x, y + 1) < 128;
+        return (edge ? 0xff000000u : 0x48000000u) | 0xffffffu;
+    }, false);
+    SDL_FreeSurface(s);
+    return made;
 }
 
 void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {

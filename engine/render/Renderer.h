@@ -12,6 +12,7 @@
 #include "engine/core/System.h"
 #include "engine/render/Sprite.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -108,6 +109,11 @@ private:
     // `worldAt`: where the sprite's object is drawn this frame (between physics steps).
     void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
     void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
+    // The output rectangle of a sprite at `worldAt`, in the game view's pixels; false when it
+    // has no size or no frame.
+    bool spriteRect(const SpriteRenderer& sr, Vec2 worldAt, SDL_FRect& out);
+    void drawOutlinesThrough(const std::vector<Item>& items);
+    SDL_Texture* outlineTexture(SheetImage& image);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);
     // A tile layer composed once into one picture, drawn whole each frame until its tiles change.
     struct LayerPicture {
@@ -148,6 +154,7 @@ private:
     int vignetteW_ = 0, vignetteH_ = 0;
     bool staticArtCached_ = true;
     std::map<std::pair<const TiledLayer*, std::uint64_t>, LayerPicture> layerPictures_;
+    std::map<std::string, SDL_Texture*> outlines_;  // by sheet file: each cell's edge, white
     int outW_ = 0, outH_ = 0;
     ScreenRect viewport_;
     float scale_ = 1;

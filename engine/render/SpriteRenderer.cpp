@@ -20,7 +20,8 @@ void SpriteRenderer::describe(Fields<SpriteRenderer>& f) {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortingLayer", &SpriteRenderer::sortingLayer)
         .field("order", &SpriteRenderer::order)
-        .field("castShadow", &SpriteRenderer::castShadow);
+        .field("castShadow", &SpriteRenderer::castShadow)
+        .field("outlineColor", &SpriteRenderer::outlineColor);
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     int order = 0;
     // Drop shadows are a quality setting; this lets flat things (decals, glows) opt out.
     bool castShadow = true;
+    // Where a sprite drawn later stands in front of this one (a statue before the player), the
+    // sprite's outline is drawn over it in this colour, so the player is never lost behind the
+    // scenery. Alpha 0: none. Sprites of the same parent object (its own swing) do not count.
+    Color outlineColor{1, 1, 1, 0};
 
     static void describe(Fields<SpriteRenderer>& f);
 };

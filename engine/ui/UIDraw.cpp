@@ -244,7 +244,7 @@ struct CanvasPainter {
             float ih = std::round(dd->itemHeight * k);
             for (std::size_t i = 0; i < dd->options.size(); ++i) {
                 ScreenRect row{list.x + 4 * k, list.y + static_cast<float>(i) * ih, list.w - 8 * k, ih};
-                Color c = static_cast<int>(i) == dd->value ? Color{1, 0.84f, 0.4f, alpha} : times(dd->textColor, {1, 1, 1, alpha});
+                Color c = static_cast<int>(i) == dd->highlighted() ? Color{1, 0.84f, 0.4f, alpha} : times(dd->textColor, {1, 1, 1, alpha});
                 drawText(text, dd->options[i], dd->fontSize * k, row, TextAlignment::Left, c);
             }
         }

@@ -40,14 +40,25 @@ int UIDropdown::optionAt(Vec2 point) const {
     return std::clamp(i, 0, static_cast<int>(options.size()) - 1);
 }
 
+void UIDropdown::open() {
+    open_ = !options.empty();
+    highlighted_ = value;
+}
+
 void UIDropdown::submit() {
     if (!isInteractable()) return;
-    if (open_) close();
-    else open();
+    if (!open_) {
+        open();
+        return;
+    }
+    close();
+    setValue(highlighted_);
 }
 
 bool UIDropdown::adjust(int direction) {
-    if (isInteractable()) setValue(value + direction);
+    if (!isInteractable()) return true;
+    if (open_) highlighted_ = std::clamp(highlighted_ + direction, 0, static_cast<int>(options.size()) - 1);
+    else setValue(value + direction);
     return true;
 }
 

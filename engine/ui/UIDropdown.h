@@ -10,8 +10,10 @@ namespace engine {
 
 // A choice among `options`. It shows the chosen option's text; a click opens the list below it,
 // where a press on an option chooses it and a press anywhere else closes the list. For the
-// keyboard and controllers, submit opens and closes the list, and Left and Right (Up and Down
-// while the list is open) step through the options without wrapping.
+// keyboard and controllers, Left and Right step the closed list's choice without wrapping; submit
+// opens the list with its cursor on the choice, Up and Down (Left and Right) move the cursor, and
+// submit again chooses the option under it. Only choosing changes the value: a player looking
+// through the list is not made to sit through every setting on the way.
 class UIDropdown : public UISelectable {
 public:
     std::vector<std::string> options;
@@ -28,7 +30,9 @@ public:
     const std::string& caption() const;
 
     bool isOpen() const { return open_; }
-    void open() { open_ = !options.empty(); }
+    // The open list's cursor; the value while the list is closed.
+    int highlighted() const { return open_ ? highlighted_ : value; }
+    void open();
     void close() { open_ = false; }
     // The open list's area and the option at a canvas point (-1: none).
     CanvasRect listRect() const;
@@ -47,6 +51,7 @@ public:
 
 private:
     bool open_ = false;
+    int highlighted_ = 0;
     bool pressHandledByList_ = false;
 };
 

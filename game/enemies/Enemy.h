@@ -82,7 +82,11 @@ public:
     void Death();
     void Knockback();
     engine::Sequence Roll();
+    // The hit points the enemy came with from its template (a boss's bar measures against it):
+    // a rebuilt enemy keeps its template's figure, not the remembered one.
+    float startingHp() const { return startingHp_; }
 
+    void onCreate() override { startingHp_ = hp; }
     void onStart() override;
     void onFrame() override;
     void onCollisionEnter(engine::SceneObject& other) override;
@@ -101,6 +105,7 @@ private:
     engine::RigidBody& body();
     void playHere(const std::vector<engine::AudioClip>& clips);
     void playOnSource(const std::vector<engine::AudioClip>& clips);
+    float startingHp_ = 0;
 };
 
 }  // namespace game

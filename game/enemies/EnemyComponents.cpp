@@ -2,6 +2,7 @@
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
 #include "game/enemies/AttractOrb.h"
+#include "game/enemies/BossHealthBar.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Enemy1Animator.h"
 #include "game/enemies/EnemyAnimator.h"
@@ -18,6 +19,7 @@ void registerEnemyComponents() {
     registerComponent<Enemy1Animator>("Enemy1Animator");
     registerComponent<EnemyAnimator>("EnemyAnimator");
     registerComponent<EnemyKeyHolder>("EnemyKeyHolder");
+    registerComponent<BossHealthBar>("BossHealthBar");
 }
 
 }  // namespace game

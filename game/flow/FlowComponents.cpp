@@ -4,11 +4,11 @@
 #include "game/flow/AudioFadeIn.h"
 #include "game/flow/CanvasTitle.h"
 #include "game/flow/ControlFader.h"
+#include "game/flow/DeviceArt.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MobileSupport.h"
 #include "game/flow/MusicPlayer.h"
 #include "game/flow/Notice.h"
-#include "game/flow/PhoneArt.h"
 #include "game/flow/PlayClock.h"
 #include "game/flow/Selector.h"
 #include "game/flow/ShownInRoom.h"
@@ -26,7 +26,7 @@ void registerFlowComponents() {
     registerComponent<YouDied>("YouDied");
     registerComponent<MobileSupport>("MobileSupport");
     registerComponent<Notice>("Notice");
-    registerComponent<PhoneArt>("PhoneArt");
+    registerComponent<DeviceArt>("DeviceArt");
     registerComponent<ShownInRoom>("ShownInRoom");
     registerComponent<CanvasTitle>("CanvasTitle");
     registerComponent<ControlFader>("ControlFader");

@@ -30,7 +30,10 @@ void PlayerAttack::onFrame() {
 void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     // Every test stands alone: one object carrying two of these is hit by both.
     // Rock golems shrug off the sword; only spike balls hurt them.
-    if (auto* enemy = other.get<Enemy>(); enemy && enemy->enemyType != Enemy_Type::ENEMYROCK) enemy->Hit();
+    if (auto* enemy = other.get<Enemy>()) {
+        if (enemy->enemyType != Enemy_Type::ENEMYROCK) enemy->Hit();
+        else glanceOff(other);
+    }
     if (auto* ball = other.get<Spikeball>()) ball->Hit();
     if (auto* rock = other.get<Rock>()) rock->Hit();
     if (auto* stalagmite = other.get<Stalagmite>()) stalagmite->Hit();
@@ -38,6 +41,21 @@ void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     if (auto* orb = other.get<AttractOrb>()) orb->Hit();
 }
 
-void PlayerAttack::describe(engine::Fields<PlayerAttack>& f) { f.field("audioIndex", &PlayerAttack::audioIndex); }
+// Two thirds of the way from the swing to the golem's middle is about where the blade meets its stone.
+void PlayerAttack::glanceOff(engine::SceneObject& golem) {
+    const engine::Vec3 from = object().position();
+    const engine::Vec3 at = from + (golem.position() - from) * 0.65f;
+    if (auto* clip = world().random.pick(audioGlance)) {
+        auto* source = object().get<engine::AudioSource>();
+        engine::playClipAtPoint(world(), *clip, at, source ? source->volume : 1.0f);
+    }
+    if (!glance.empty()) world().templates().instantiate(glance, at);
+}
+
+void PlayerAttack::describe(engine::Fields<PlayerAttack>& f) {
+    f.field("audioIndex", &PlayerAttack::audioIndex)
+        .field("audioGlance", &PlayerAttack::audioGlance)
+        .field("glance", &PlayerAttack::glance);
+}
 
 }  // namespace game

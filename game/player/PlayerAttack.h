@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Templates.h"
 
 namespace game {
 
@@ -12,11 +13,18 @@ namespace game {
 class PlayerAttack : public engine::Component {
 public:
     std::vector<engine::AudioClip> audioIndex;
+    // A rock golem takes no harm from the sword; a clink and a spark where the blade meets it
+    // tell the player so, and that something else must hurt it.
+    std::vector<engine::AudioClip> audioGlance;
+    engine::TemplateRef glance;
 
     void onStart() override;
     void onFrame() override;
     void onTriggerEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<PlayerAttack>& f);
+
+private:
+    void glanceOff(engine::SceneObject& golem);
 };
 
 }  // namespace game

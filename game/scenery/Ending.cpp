@@ -65,6 +65,11 @@ engine::Sequence Ending::closingScene() {
         fadeIn("Thanks", 1);
     });
     co_await engine::waitSeconds(thanksSeconds);
+    decorate("thank-you", [&] {
+        SceneObject* o = part("Thanks");
+        if (auto* fader = o ? o->get<UIFader>() : nullptr) fader->FadeOut(thanksOutSeconds);
+    });
+    co_await engine::waitSeconds(thanksOutSeconds);
 
     toTitle();
 }

@@ -27,6 +27,8 @@ public:
     static constexpr double lineSeconds = 3.5;
     static constexpr float lightSeconds = 3;
     static constexpr double thanksSeconds = 6;
+    // The thank-you and its title go before the title screen comes: one title at a time.
+    static constexpr float thanksOutSeconds = 0.5f;
     static constexpr float toTitleSeconds = 1.5f;
 
     std::vector<std::string> words = {"It is over. The Luminary is gone.",

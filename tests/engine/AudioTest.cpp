@@ -8,6 +8,7 @@
 #include "engine/Headless.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixBus.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -178,7 +179,7 @@ TEST(SoundDevice, LoopsDecodeInTheBackgroundAndStartWhenReady) {
         int channel = -1;
         for (int c = 0; c < 32 && channel < 0; ++c)
             if (Mix_Playing(c)) channel = c;
-        EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+        EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 8) << "a quarter, at the bus's half";
         EXPECT_GT(Mix_GetChunk(channel)->alen, 44100u * 4 * 5) << "the whole piece, more than five seconds of it";
         music.stop();
         EXPECT_FALSE(music.isPlaying());
@@ -201,4 +202,67 @@ TEST(SoundDevice, LoopsDecodeInTheBackgroundAndStartWhenReady) {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The bus: linear for an ordinary sound, bending smoothly below its ceiling for a pile of them.
+TEST(MixBus, PassesOneSoundAsItIsAndKeepsAPileBelowFullScale) {
+    struct Case { float in, out; };
+    for (auto [in, out] : {Case{0, 0}, {0.1f, 0.14f}, {-0.3f, -0.42f}, {0.35f, 0.49f}}) {
+        EXPECT_NEAR(mixbus::limit(in), out, 1e-5) << in;
+    }
+    float last = 0;
+    for (int i = 1; i <= 1000; ++i) {
+        const float in = static_cast<float>(i) / 1000.0f;
+        const float out = mixbus::limit(in);
+        EXPECT_GT(out, last) << "louder in, louder out: " << in;
+        EXPECT_LT(out, mixbus::ceiling) << in;
+        EXPECT_FLOAT_EQ(mixbus::limit(-in), -out);
+        last = out;
+    }
+    std::int16_t full[] = {32767, -32768, 0, 1000};
+    mixbus::limitS16(full, 4);
+    EXPECT_LT(full[0], 32767 * 0.91);
+    EXPECT_GT(full[1], -32768 * 0.91);
+    EXPECT_EQ(full[2], 0);
+    EXPECT_EQ(full[3], 1400);
+}
+
+// The mixer sums its channels as SDL_mixer does (each scaled by its volume, the sum clipped at
+// full scale); three of the loudest shipped sounds at full volume over the music, their peaks at
+// the same moment, neither clip in the sum nor come out at full scale. Each clip alone peaks at
+// -3 dBFS, so without the bus's room two of them at once clipped.
+TEST(MixBus, TheLoudestShippedSoundsAtOnceOverTheMusicStayClearOfFullScale) {
+    struct Clip { const char* file; float volume; };
+    const Clip pile[] = {{"music/cave_theme.wav", 0.45f}, {"sounds/statue_break.wav", 1}, {"sounds/enemy_death.wav", 1},
+                         {"sounds/hurt1.wav", 1}};
+    std::vector<std::int16_t> mix;
+    SDL_AudioSpec spec{};
+    for (auto [file, volume] : pile) {
+        Uint8* data = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_TRUE(SDL_LoadWAV((std::string(DEEPCAVE_CONTENT_DIR "/") + file).c_str(), &spec, &data, &bytes)) << file;
+        ASSERT_EQ(spec.format, AUDIO_S16LSB) << file;
+        // Each clip's loudest sample lands on the same moment, the worst case.
+        const auto* in = reinterpret_cast<const std::int16_t*>(data);
+        const std::size_t n = bytes / 2;
+        std::size_t peak = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::abs(in[i]) > std::abs(in[peak])) peak = i;
+        const std::size_t before = 4000, after = 4000;
+        if (mix.empty()) mix.assign(before + after, 0);
+        std::vector<std::int16_t> piece(before + after, 0);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (peak + i >= before && peak + i - before < n) piece[i] = in[peak + i - before];
+        const int channelVolume = static_cast<int>(volume * mixbus::channelGain * SDL_MIX_MAXVOLUME + 0.5f);
+        SDL_MixAudioFormat(reinterpret_cast<Uint8*>(mix.data()), reinterpret_cast<const Uint8*>(piece.data()),
+                           AUDIO_S16LSB, static_cast<Uint32>(piece.size() * 2), channelVolume);
+        SDL_FreeWAV(data);
+    }
+    EXPECT_EQ(std::count_if(mix.begin(), mix.end(), [](std::int16_t v) { return v == 32767 || v == -32768; }), 0)
+        << "samples clipped in the sum";
+    mixbus::limitS16(mix.data(), mix.size());
+    int loudest = 0;
+    for (auto v : mix) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    EXPECT_LT(loudest, static_cast<int>(mixbus::ceiling * 32768)) << "the loudest sample of the pile";
+    EXPECT_GT(loudest, 32768 / 2) << "and still loud";
 }

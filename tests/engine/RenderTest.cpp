@@ -145,6 +145,51 @@ TEST(Renderer, TintMultipliesTheArt) {
     EXPECT_EQ(c.b, 0);
 }
 
+// A sprite with an outline colour that another object's sprite stands in front of shows its
+// outline over that sprite, only where the two overlap; its own parts and see-through pieces
+// hide nothing.
+TEST(Renderer, AnOutlinedSpriteShowsThroughWhatStandsInFrontOfIt) {
+    enum Front { None, Other, SeeThrough, OwnPart };
+    struct Case { Front front; float outlineAlpha; bool outlined; const char* why; };
+    const Case cases[] = {
+        {Other, 1, true, "a sprite of another object in front"},
+        {Other, 0, false, "no outline colour"},
+        {SeeThrough, 1, false, "a see-through piece shows what is behind it already"},
+        {OwnPart, 1, false, "the sprite's own parts (a swing) are no scenery"},
+        {None, 1, false, "nothing in front"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Scene s;
+        auto& owner = s.world.create("Player");
+        s.world.create("Player Sprite", &owner).add<SpriteRenderer>([&](SpriteRenderer& r) {
+            r.sprite = {"grid.png", 1};
+            r.outlineColor = {1, 1, 1, c.outlineAlpha};
+        });
+        // In front: 4 art pixels lower, so it is drawn later and covers the lower half.
+        if (c.front != None) {
+            auto& o = s.world.create("Statue", c.front == OwnPart ? &owner : nullptr);
+            o.setPosition({0, -0.25f});
+            o.add<SpriteRenderer>([&](SpriteRenderer& r) {
+                r.sprite = {"grid.png", 2};
+                if (c.front == SeeThrough) r.color.a = 0.4f;
+            });
+        }
+        s.draw();
+        // The hidden cell covers pixels 156..163 x 86..93; the front one rows 90..97.
+        const Rgb edge = s.at(156, 91), inside = s.at(158, 91);
+        if (c.outlined) {
+            EXPECT_EQ(edge, (Rgb{255, 255, 255})) << "the hidden sprite's edge, over the front one";
+            EXPECT_GT(inside.r, left(2).r + 30) << "its inside, faintly";
+            EXPECT_LT(inside.r, 200);
+        } else if (c.front == Other || c.front == OwnPart) {
+            EXPECT_EQ(edge, left(2));
+            EXPECT_EQ(inside, left(2));
+        }
+        EXPECT_EQ(s.at(156, 87), left(1)) << "where nothing hides it, the sprite as it is";
+    }
+}
+
 TEST(Renderer, ScalesByWholeNumbersAndLetterboxes) {
     struct Case { int w, h; float scale; ScreenRect view; };
     const Case cases[] = {

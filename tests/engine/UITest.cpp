@@ -389,19 +389,34 @@ TEST_F(Ui, KeysOpenTheSelectedDropdownAndStepItsChoiceWithoutWrapping) {
         h.input.keyUp(key);
         h.step();
     };
+    std::vector<int> seen;
+    d.onValueChanged.push_back([&](int v) { seen.push_back(v); });
     tap("Return");
     EXPECT_TRUE(d.isOpen());
     EXPECT_TRUE(d.takesUpDown()) << "an open list keeps Up and Down from moving the selection on";
+    EXPECT_EQ(d.highlighted(), 0) << "the list opens with its cursor on the choice";
     tap("Right");
     tap("Pad Right");
-    tap("Right");
-    EXPECT_EQ(d.value, 2) << "no wrap past the last option";
+    tap("Down");
+    EXPECT_EQ(d.highlighted(), 2) << "no wrap past the last option";
     tap("Pad Left");
-    EXPECT_EQ(d.value, 1);
+    EXPECT_EQ(d.highlighted(), 1);
+    EXPECT_EQ(d.value, 0) << "moving through the open list chooses nothing";
+    EXPECT_TRUE(seen.empty());
     tap("Keypad Enter");
     EXPECT_FALSE(d.isOpen());
     EXPECT_FALSE(d.takesUpDown());
+    EXPECT_EQ(d.value, 1) << "submit chooses the option under the cursor";
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    tap("Return");
+    tap("Down");
+    d.close();  // a press elsewhere, or the menu closing
+    EXPECT_EQ(d.value, 1) << "a list closed without choosing keeps its value";
+    tap("Return");
+    EXPECT_EQ(d.highlighted(), 1) << "and opens again on it";
+    tap("Return");
+    EXPECT_EQ(seen, (std::vector<int>{1})) << "choosing the same option again changes nothing";
     tap("Left");
     tap("Left");
-    EXPECT_EQ(d.value, 0) << "Left and Right work on the closed list too";
+    EXPECT_EQ(d.value, 0) << "Left and Right step the closed list's choice";
 }

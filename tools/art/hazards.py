@@ -386,3 +386,38 @@ def scenery_sheet():
     the player is there): 0 stone pillar, 1 glowing mushroom tree,
     2 crystal spires.  The base is the bottom 4 px of the cell."""
     return sheet([[scenery_pillar(), scenery_mushroom(), scenery_crystals()]], 32, 48)
+
+
+def clink_frame(f):
+    """The spark where the sword glances off a rock golem: a white star that
+    flares (frames 0-1), breaks into flying sparks (2) and dies out (3)."""
+    c = Canvas(16, 16)
+    cx, cy = 7.5, 7.5
+    straight = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+    diagonal = [(0.707, 0.707), (-0.707, 0.707), (0.707, -0.707), (-0.707, -0.707)]
+    if f < 2:
+        reach = 3 if f == 0 else 6
+        for dx, dy in straight:
+            for r in range(1, reach + 1):
+                colour, a = ("WH", 255) if r <= reach // 2 else ("G2", 230 - 25 * r)
+                c.blend(cx + dx * r, cy + dy * r, colour, a)
+        if f == 1:
+            for dx, dy in diagonal:
+                for r in range(1, 4):
+                    c.blend(cx + dx * r, cy + dy * r, "G2", 220 - 50 * r)
+        c.rect(7, 7, 2, 2, "WH")
+        c.blend(6, 7, "G2", 160); c.blend(9, 8, "G2", 160)
+    else:
+        reach, alpha = (5, 230) if f == 2 else (7, 130)
+        for n, (dx, dy) in enumerate(straight + diagonal):
+            r = reach + (n % 2)
+            c.blend(cx + dx * r, cy + dy * r, "G2" if f == 2 else "G1", alpha)
+            if f == 2:
+                c.blend(cx + dx * (r - 1), cy + dy * (r - 1), "WH", alpha - 60)
+        if f == 2:
+            c.blend(7, 7, "G2", 200); c.blend(8, 8, "G2", 200)
+    return c
+
+
+def clink_sheet():
+    return sheet([[clink_frame(f) for f in range(4)]], 16, 16)

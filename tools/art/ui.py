@@ -257,6 +257,8 @@ def white():
 
 
 SMALL_FONT = {  # 3x5 capitals for key labels
+    "X": ["1.1", "1.1", ".1.", "1.1", "1.1"], "T": ["111", ".1.", ".1.", ".1.", ".1."],
+    "R": ["11.", "1.1", "11.", "1.1", "1.1"],
     "W": ["1.1", "1.1", "111", "111", "1.1"], "A": [".1.", "1.1", "111", "1.1", "1.1"],
     "S": ["111", "1..", "111", "..1", "111"], "D": ["11.", "1.1", "1.1", "1.1", "11."],
     "J": ["..1", "..1", "..1", "1.1", ".1."], "K": ["1.1", "11.", "1..", "11.", "1.1"],
@@ -442,6 +444,64 @@ def hint_frame(device, action):
             icon(c, 18, 10)
             hint_finger(c, 40, 18)
     return c
+
+
+def big_letter(c, x, y, ch, colour):
+    """A 3x5 capital drawn at twice its size."""
+    for j, row in enumerate(SMALL_FONT[ch]):
+        for i, v in enumerate(row):
+            if v == "1":
+                c.rect(x + 2 * i, y + 2 * j, 2, 2, colour)
+
+
+def face_button(c, cx, cy, label, ramp):
+    """A controller's round face button with its letter."""
+    c.circle(cx, cy, 9, "K")
+    c.sphere(cx, cy, 8, 8, ramp, bias=0.1)
+    big_letter(c, cx - 3, cy - 5, label, "WH")
+
+
+def dpad(c, x, y):
+    """A controller's cross-shaped direction pad, 21 px across."""
+    c.rect(x + 7, y, 7, 21, "K")
+    c.rect(x, y + 7, 21, 7, "K")
+    c.rect(x + 8, y + 1, 5, 19, "C3")
+    c.rect(x + 1, y + 8, 19, 5, "C3")
+    c.rect(x + 8, y + 8, 5, 5, "C2")
+    c.hline(x + 9, x + 11, y + 3, "Y2"); c.set(x + 10, y + 2, "Y2")
+    c.hline(x + 9, x + 11, y + 17, "Y2"); c.set(x + 10, y + 18, "Y2")
+    c.vline(x + 3, y + 9, y + 11, "Y2"); c.set(x + 2, y + 10, "Y2")
+    c.vline(x + 17, y + 9, y + 11, "Y2"); c.set(x + 18, y + 10, "Y2")
+
+
+def pad_hint_frame(action):
+    """The controller's version of a hint: the d-pad or stick, X, A and Start."""
+    c = Canvas(HINT_W, HINT_H)
+    hint_backdrop(c)
+    if action == "move":
+        dpad(c, 5, 5)
+        c.set(30, 16, "Y1"); c.set(31, 15, "Y1")  # "or"
+        c.circle(46, 15, 11, "K")
+        c.sphere(46, 15, 10, 10, ["C0", "C1", "C2"], bias=-0.1)
+        c.circle(46, 15, 6, "K")
+        c.sphere(46, 14, 5, 5, ["C2", "C3", "C4"], bias=0.2)
+    elif action == "attack":
+        face_button(c, 20, 15, "X", ["B0", "B1", "B1", "B2"])
+        hint_sword(c, 38, 9)
+    elif action == "roll":
+        face_button(c, 20, 15, "A", ["N0", "N1", "N1", "N2"])
+        hint_roll_arrow(c, 38, 9)
+    else:
+        stone_box(c, 6, 10, 26, 11, "C2", "C4", "C1")
+        small_text(c, 9, 13, "START", "Y2")
+        hint_pause_bars(c, 42, 10)
+    return c
+
+
+def ui_hints_pad_sheet():
+    """The controller's control hints, laid out as a row of ui_hints.png: columns 0 move
+    (d-pad or left stick), 1 attack (X), 2 roll (A), 3 pause (Start)."""
+    return sheet([[pad_hint_frame(act) for act in ("move", "attack", "roll", "pause")]], HINT_W, HINT_H)
 
 
 def ui_hints_sheet():

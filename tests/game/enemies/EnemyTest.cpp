@@ -2,6 +2,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/enemies/EnemyWorld.h"
@@ -305,7 +306,9 @@ TEST_F(EnemyHits, SpikeBallDamageByKindAndCanDie) {
     }
 }
 
-TEST_F(EnemyHits, TheSwingHitsEnemiesButNeverARockGolem) {
+// The sword never hurts a rock golem; a clink and a spark where the blade meets it say so.
+TEST_F(EnemyHits, TheSwingHitsEnemiesButGlancesOffARockGolem) {
+    player->playerAttack = {"Prefabs/Player Attack"};  // the shipped swing, with its clink
     auto& slime = enemy(E::ENEMY1, {0.7f, 0.35f}, [](Enemy& en) { en.hp = 50, en.speed = 0; });
     auto& golem = enemy(E::ENEMYROCK, {0.7f, -0.35f}, [](Enemy& en) { en.hp = 50, en.speed = 0; });
     // A corpse lies on a trigger so nobody trips over it, yet the sword still finds it.
@@ -318,6 +321,14 @@ TEST_F(EnemyHits, TheSwingHitsEnemiesButNeverARockGolem) {
     EXPECT_FLOAT_EQ(golem.hp, 50);
     EXPECT_FALSE(golem.isHit);
     EXPECT_TRUE(corpse.isHit);
+    EXPECT_EQ(plays("clink"), 1) << "one clink, for the golem: the slime and the corpse make none";
+    SceneObject* spark = h.world.find("Sword Clink");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_NEAR(spark->position().x, 0.45f, 0.05f) << "where the blade meets the golem";
+    EXPECT_NEAR(spark->position().y, -0.23f, 0.05f);
+    EXPECT_TRUE(spark->get<SpriteRenderer>()) << "a flash the eye catches";
+    h.step(40);
+    EXPECT_EQ(h.world.find("Sword Clink"), nullptr) << "the spark is short";
 }
 
 // ---- game state and the player --------------------------------------------------------------

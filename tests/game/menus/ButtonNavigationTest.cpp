@@ -154,11 +154,12 @@ TEST(ButtonNavigation, TheOptionsRowsAreReachedAndChangedWithKeysAndTheDpad) {
     EXPECT_TRUE(quality.isOpen());
     m.press({"Up"});
     m.press({"Up"});
-    EXPECT_EQ(quality.value, 4) << "Up and Down choose in the open list";
-    EXPECT_EQ(m.h.display.qualityLevel, 3);
+    EXPECT_EQ(quality.highlighted(), 4) << "Up and Down move the open list's cursor";
+    EXPECT_EQ(m.h.display.qualityLevel, 5) << "the level stays until an option is chosen";
     EXPECT_EQ(selected(m), &m.named("Quality Dropdown"));
     m.press({"Return"});
     EXPECT_FALSE(quality.isOpen());
+    EXPECT_EQ(m.h.display.qualityLevel, 3) << "Return chooses the option under the cursor";
     m.press({"Right"});
     EXPECT_EQ(m.h.display.qualityLevel, 4);
     m.press({"S"});

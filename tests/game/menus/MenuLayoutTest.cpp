@@ -1,5 +1,5 @@
 // The shipped menus as laid out on screen: every control sits inside its panel with a margin, and
-// the pause menu dims the whole world behind it.
+// the pause and options menus dim the whole world behind them.
 #include <gtest/gtest.h>
 
 #include "engine/ui/EventSystem.h"
@@ -44,18 +44,26 @@ TEST(MenuLayout, NoControlTouchesItsPanelsBorder) {
     }
 }
 
-TEST(MenuLayout, ThePauseMenuDimsTheWholeWorldBehindIt) {
-    MenuWorld m(false);
-    m.play();
-    m.pause();
-    SceneObject& pause = m.named("Pause_menu");
-    SceneObject* first = pause.children().empty() ? nullptr : pause.children().front();
-    ASSERT_TRUE(first) << "the pause menu is empty";
-    auto* image = first->get<UIImage>();
-    ASSERT_TRUE(image) << "drawn first, under the panel";
-    EXPECT_GE(image->color.a, 0.4f);
-    EXPECT_LE(image->color.r + image->color.g + image->color.b, 0.3f) << "a dark veil";
-    const CanvasRect& veil = rectOf(*first);
-    const CanvasRect& screen = rectOf(pause);
-    EXPECT_EQ(veil, screen) << "over the whole screen";
+TEST(MenuLayout, ThePauseAndOptionsMenusDimTheWholeWorldBehindThem) {
+    for (const char* menu : {"Pause_menu", "Options_menu"}) {
+        SCOPED_TRACE(menu);
+        MenuWorld m(false);
+        m.play();
+        m.pause();
+        if (std::string(menu) == "Options_menu") {
+            ASSERT_TRUE(m.click("Pause Options"));
+            m.settle();
+        }
+        SceneObject& shown = m.named(menu);
+        ASSERT_TRUE(shown.activeInHierarchy());
+        SceneObject* first = shown.children().empty() ? nullptr : shown.children().front();
+        ASSERT_TRUE(first) << "the menu is empty";
+        auto* image = first->get<UIImage>();
+        ASSERT_TRUE(image) << "drawn first, under the panel";
+        EXPECT_GE(image->color.a, 0.4f);
+        EXPECT_LE(image->color.r + image->color.g + image->color.b, 0.3f) << "a dark veil";
+        const CanvasRect& veil = rectOf(*first);
+        const CanvasRect& screen = rectOf(shown);
+        EXPECT_EQ(veil, screen) << "over the whole screen";
+    }
 }

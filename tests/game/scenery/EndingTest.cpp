@@ -123,13 +123,25 @@ TEST_F(TheEnd, TheBossFallsTheHermitSpeaksTheLightReturnsThanksThenTheTitle) {
     EXPECT_EQ(state(), GameState::Transition);
 
     // Then the title, in its mode for a game under way; the screen goes.
-    const double shown = Ending::afterTheFall + 2 * Ending::lineSeconds + Ending::lightSeconds + Ending::thanksSeconds;
-    EXPECT_TRUE(h.stepUntil([&] { return state() == GameState::MainMenu; }, static_cast<int>(shown * 60)));
+    const double shown = Ending::afterTheFall + 2 * Ending::lineSeconds + Ending::lightSeconds + Ending::thanksSeconds +
+                         Ending::thanksOutSeconds;
+    // One title at a time: the thank-you's goes before the title screen's comes.
+    auto& title = *GameManager::FindObject(h.world.require("Canvas"), "Main_menu");
+    auto titleShows = [&] { return title.activeInHierarchy() && title.require<UIGroup>().alpha > 0; };
+    auto thanksShows = [&] { return screen() && screenAlpha("Thanks") > 0 && screen()->require<UIGroup>().alpha > 0; };
+    EXPECT_TRUE(h.stepUntil([&] {
+        EXPECT_FALSE(titleShows() && thanksShows()) << "frame " << h.world.time.frameCount;
+        return state() == GameState::MainMenu;
+    }, static_cast<int>(shown * 60)));
     EXPECT_NEAR(h.world.time.time - fell, shown, 0.1);
     EXPECT_EQ(h.world.require("Main_menu").require<MainMenu>().previousMenu, "Pause_menu");
     EXPECT_EQ(camera().target, &player());
     EXPECT_FALSE(ending().isPlaying);
-    stepSeconds(Ending::toTitleSeconds + 0.2);
+    for (int frame = 0; frame < static_cast<int>((Ending::toTitleSeconds + 0.2) * 60); ++frame) {
+        h.step();
+        EXPECT_FALSE(titleShows() && thanksShows()) << "frame " << h.world.time.frameCount;
+    }
+    EXPECT_TRUE(titleShows());
     EXPECT_EQ(screen(), nullptr) << "nothing is left over the title";
     EXPECT_EQ(musicClip(), "title_theme");
     EXPECT_EQ(fileText(dataDir / "savefile.json"), saved) << "the ending saves nothing";
@@ -185,7 +197,8 @@ TEST_F(TheEnd, AScreenThatCannotBeShownIsReportedAndTheTitleStillFollows) {
     ending().screen = {"Prefabs/UI/No Such Screen"};
     LogCapture log;
     killBoss();
-    const double shown = Ending::afterTheFall + 2 * Ending::lineSeconds + Ending::lightSeconds + Ending::thanksSeconds;
+    const double shown = Ending::afterTheFall + 2 * Ending::lineSeconds + Ending::lightSeconds + Ending::thanksSeconds +
+                         Ending::thanksOutSeconds;
     EXPECT_TRUE(h.stepUntil([&] { return state() == GameState::MainMenu; }, static_cast<int>(shown * 60) + 10));
     EXPECT_EQ(screen(), nullptr);
     ASSERT_EQ(log.errors().size(), 1u);
