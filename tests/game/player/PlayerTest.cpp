@@ -38,7 +38,7 @@ TEST_F(PlayerContacts, LethalHitPlaysHitThenDeathAndOpensTheDeathMenuOnce) {
     player->hp = 5;
     spikeball({0.5f, 0}, 10);
     h.step(2);
-    EXPECT_FLOAT_EQ(player->hp, -5);
+    EXPECT_FLOAT_EQ(player->hp, 0) << "a hit takes what health there is, never more";
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(player->isHurt);
     auto& recent = Audio::of(h.world).recentPlays();
@@ -58,15 +58,15 @@ TEST_F(PlayerContacts, LethalHitPlaysHitThenDeathAndOpensTheDeathMenuOnce) {
     float alpha = deathMenu->require<UIGroup>().alpha;
     EXPECT_FLOAT_EQ(alpha, 1);
 
-    // A second lethal hit while dead: the hit sound and the bar, but no second death menu.
+    // The dead take no hits: no sound, no damage, no second death menu.
     int deaths = plays("death");
     spikeball({0, 0.5f}, 10);
     h.step(2);
-    EXPECT_FLOAT_EQ(player->hp, -15);
+    EXPECT_FLOAT_EQ(player->hp, 0);
     EXPECT_EQ(plays("death"), deaths);
-    EXPECT_EQ(plays("hurt1"), 2);
+    EXPECT_EQ(plays("hurt1"), 1);
     EXPECT_FLOAT_EQ(deathMenu->require<UIGroup>().alpha, 1);  // not faded in again from 0
-    EXPECT_FLOAT_EQ(bar->hp, -15);
+    EXPECT_FLOAT_EQ(bar->hp, 0);
 }
 
 TEST_F(PlayerContacts, UntouchablePlayerTakesNoDamage) {
