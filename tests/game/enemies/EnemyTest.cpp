@@ -257,7 +257,7 @@ TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) 
         auto& e = enemy(E::ENEMY1_CORPSE, {3, 0}, [&](Enemy& en) { en.hp = hp; });
         int smokes = named("Test Smoke");
         h.step();
-        e.object().setPosition({3, 1, 0});  // the corpse lies where it was last measured
+        e.object().setPosition({3, 1, 0});  // moved since it was last measured: the corpse lies where it is
         e.Hit();
         EXPECT_EQ(named("Test Corpse"), corpses) << hp;
         if (corpses) {
@@ -266,7 +266,7 @@ TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) 
             EXPECT_EQ(named("Test Smoke"), smokes + 2);
             EXPECT_EQ(plays("enemy_death"), 2);
             auto* first = h.world.findAll<Enemy>()[1];
-            EXPECT_EQ(first->object().position(), (Vec3{3, 0, 0}));
+            EXPECT_EQ(first->object().position(), (Vec3{3, 1, 0}));
             h.step(2);
             EXPECT_EQ(h.world.findAll<Enemy>().size(), 2u);  // the enemy is gone, its corpses stay
         }
