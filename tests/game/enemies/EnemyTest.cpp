@@ -407,3 +407,16 @@ TEST_F(EnemyBrokenContent, AMissingCorpseTemplateStillRemovesTheDeadEnemy) {
     h.step(2);
     EXPECT_FALSE(ref);
 }
+
+// An enemy wakes when the player is at its attack distance or nearer, not a hair beyond.
+TEST_F(EnemyRange, WakesAtExactlyItsAttackDistanceAndNotBeyond) {
+    struct Case { float x; bool awake; };
+    for (auto [x, awake] : {Case{3.0f, true}, Case{3.01f, false}, Case{2.99f, true}}) {
+        SCOPED_TRACE(x);
+        auto& e = enemy(E::ENEMY1, {x, 0}, [](Enemy& en) { en.attDist = 3, en.speed = 0; });
+        h.step();
+        EXPECT_EQ(e.isRunning, awake);
+        EXPECT_FLOAT_EQ(e.dist, x);
+        h.world.destroyNow(e.object());
+    }
+}
