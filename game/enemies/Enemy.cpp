@@ -187,6 +187,7 @@ void Enemy::Hit() {
 void Enemy::EnemyRockHit() { takeHit(true); }
 
 void Enemy::takeHit(bool damaged) {
+    if (!player) player = world().findFirst<Player>();  // struck before its first frame
     if (!player) throw engine::MissingObject("the player");
     a = object().get<engine::AudioSource>();
     playOnSource(audioHit);
