@@ -45,6 +45,9 @@ void describeCommon(Fields<C>& f) {
         .field("density", &C::density);
 }
 float absOr(float v) { float a = std::fabs(v); return a < 1e-4f ? 1e-4f : a; }
+// The offset as built into the body: mirrored with the scale, so only an offset off the mirror
+// line changes when the sign does.
+bool sameOffsetAt(Vec2 offset, Vec2 a, Vec2 b) { return offset.x * a.x == offset.x * b.x && offset.y * a.y == offset.y * b.y; }
 }  // namespace
 
 void BoxCollider::describe(Fields<BoxCollider>& f) {
@@ -58,6 +61,10 @@ void BoxCollider::makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) {
     addFixture(body, &shape);
 }
 
+bool BoxCollider::sameShapeAt(Vec2 a, Vec2 b) const {
+    return absOr(a.x) == absOr(b.x) && absOr(a.y) == absOr(b.y) && sameOffsetAt(offset, a, b);
+}
+
 void CircleCollider::describe(Fields<CircleCollider>& f) {
     describeCommon(f);
     f.field("radius", &CircleCollider::radius);
@@ -68,6 +75,10 @@ void CircleCollider::makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) {
     shape.m_radius = radius * std::max(absOr(scale.x), absOr(scale.y));
     shape.m_p.Set(offsetInBody.x, offsetInBody.y);
     addFixture(body, &shape);
+}
+
+bool CircleCollider::sameShapeAt(Vec2 a, Vec2 b) const {
+    return std::max(absOr(a.x), absOr(a.y)) == std::max(absOr(b.x), absOr(b.y)) && sameOffsetAt(offset, a, b);
 }
 
 void PolygonCollider::describe(Fields<PolygonCollider>& f) {

@@ -35,6 +35,8 @@ protected:
     friend class PhysicsWorld;
     // Adds this collider's fixtures to `body`; `scale` is the object's world scale.
     virtual void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) = 0;
+    // Whether fixtures built at scale `a` are the very shape of those built at `b`.
+    virtual bool sameShapeAt(Vec2 a, Vec2 b) const { return a == b; }
     void addFixture(b2Body& body, const void* shape);
 
     std::vector<b2Fixture*> fixtures_;
@@ -56,6 +58,7 @@ public:
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+    bool sameShapeAt(Vec2 a, Vec2 b) const override;
 };
 
 class CircleCollider : public Collider {
@@ -65,6 +68,7 @@ public:
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
+    bool sameShapeAt(Vec2 a, Vec2 b) const override;
 };
 
 // A convex polygon of 3 to 8 points, in the object's own units.

@@ -81,6 +81,49 @@ std::uint16_t PhysicsWorld::maskFor(int layer) const {
     return static_cast<std::uint16_t>(matrix_[static_cast<std::size_t>(layer)] & 0xffffu);
 }
 
+void PhysicsWorld::queue(ContactEvent e) {
+    if (e.begin || !holdingEnds_) {
+        events_.push_back(std::move(e));
+        return;
+    }
+    // A held trigger touch sends no stays while it is held: a frozen body takes no pushes.
+    if (e.sensor)
+        triggersTouching_.erase(std::remove_if(triggersTouching_.begin(), triggersTouching_.end(),
+                                               [&](const Touching& t) { return t.key == e.key; }),
+                                triggersTouching_.end());
+    held_.push_back(std::move(e));
+}
+
+// A body switched off by its simulated flag alone, its object and component still on.
+bool PhysicsWorld::frozen(const ObjectRef& o) {
+    if (!o) return false;
+    auto* rb = o->get<RigidBody>();
+    return rb && rb->body_ && !rb->simulated_ && rb->enabled() && o->activeInHierarchy();
+}
+
+// Pairs a held end with a begin of the same two objects in this step's reports; what is left over
+// once both objects are back in the simulation becomes the leave it was.
+void PhysicsWorld::resumeHeld() {
+    if (held_.empty()) return;
+    auto same = [](const ContactEvent& x, const ContactEvent& y) {
+        return x.sensor == y.sensor && ((x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a));
+    };
+    for (auto& e : dispatching_) {
+        if (!e.begin || e.resumed) continue;
+        auto h = std::find_if(held_.begin(), held_.end(), [&](const ContactEvent& x) { return same(x, e); });
+        if (h == held_.end()) continue;
+        e.resumed = true;
+        held_.erase(h);
+    }
+    std::vector<ContactEvent> leaves;
+    std::erase_if(held_, [&](ContactEvent& x) {
+        if ((x.a && x.b) && (frozen(x.a) || frozen(x.b))) return false;
+        leaves.push_back(std::move(x));
+        return true;
+    });
+    dispatching_.insert(dispatching_.begin(), leaves.begin(), leaves.end());
+}
+
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
 
 void PhysicsWorld::add(RigidBody& rb) { bodies_.push_back(&rb); }
@@ -121,7 +164,12 @@ void PhysicsWorld::applyBodySettings(RigidBody& rb) {
     b2Body* body = rb.body_;
     SceneObject& o = rb.object();
     bool on = rb.simulated_ && rb.enabled() && o.activeInHierarchy();
-    if (body->IsEnabled() != on) body->SetEnabled(on);
+    if (body->IsEnabled() != on) {
+        // Frozen (menus, doors, cut scenes), not gone: its touches are held, not ended.
+        holdingEnds_ = !on && rb.enabled() && o.activeInHierarchy();
+        body->SetEnabled(on);
+        holdingEnds_ = false;
+    }
     if (rb.appliedType_ != rb.bodyType) {
         static const b2BodyType types[] = {b2_dynamicBody, b2_kinematicBody, b2_staticBody};
         body->SetType(types[static_cast<int>(rb.bodyType)]);
@@ -155,10 +203,17 @@ void PhysicsWorld::syncCollider(World& world, Collider& c) {
     if (rb && !rb->body_) rb = nullptr;
     Vec3 s3 = o.lossyScale();
     Vec2 scale{s3.x, s3.y};
-    bool stale = c.dirty_ || !(scale == c.builtScale_) || c.builtLayer_ != o.layer ||
+    // A scale that gives the same shape (a mirrored circle, a centred box) keeps the fixtures and
+    // with them every touch: turning round is not a new contact.
+    bool stale = c.dirty_ || !c.sameShapeAt(c.builtScale_, scale) || c.builtLayer_ != o.layer ||
                  c.builtTrigger_ != c.isTrigger || c.attached_ != rb;
     if (stale) c.broken_ = false;
-    if (!on || stale) dropFixtures(c, rb, on);
+    if (!on || stale) {
+        // A collider that stays on and is only rebuilt keeps its touches through the rebuild.
+        holdingEnds_ = on && !c.fixtures_.empty();
+        dropFixtures(c, rb, on);
+        holdingEnds_ = false;
+    }
     if (on && c.fixtures_.empty() && !c.broken_) buildFixtures(world, c, rb, scale);
     if (c.ownBody_) followObject(c);
 }
@@ -262,10 +317,12 @@ void PhysicsWorld::dispatch(World& world) {
     // reports themselves cause (a body destroyed mid-report) queues for the next step.
     dispatching_.swap(events_);
     events_.clear();
+    resumeHeld();
     for (auto& e : dispatching_) {
         if (e.sensor) {
             if (e.begin) {
                 triggersTouching_.push_back({e.key, e.a, e.b});
+                if (e.resumed) continue;
             } else {
                 triggersTouching_.erase(std::remove_if(triggersTouching_.begin(), triggersTouching_.end(),
                                                        [&](const Touching& t) { return t.key == e.key; }),
@@ -273,6 +330,7 @@ void PhysicsWorld::dispatch(World& world) {
             }
         }
         if (!e.a || !e.b) continue;
+        if (e.resumed) continue;
         SceneObject& a = *e.a;
         SceneObject& b = *e.b;
         if (e.sensor) {

@@ -46,14 +46,15 @@ public:
         bool sensor;
         bool begin;
         std::uintptr_t key;
+        bool resumed = false;  // a touch that went on through a rebuild or a freeze: not a new one
     };
-    void queue(ContactEvent e) { events_.push_back(std::move(e)); }
+    void queue(ContactEvent e);
     std::uint16_t maskFor(int layer) const;
 
 private:
     class Listener;
     void syncBefore(World& world, float dt);
-    static void applyBodySettings(RigidBody& rb);
+    void applyBodySettings(RigidBody& rb);
     void syncCollider(World& world, Collider& c);
     void dropFixtures(Collider& c, RigidBody* rb, bool on);
     void buildFixtures(World& world, Collider& c, RigidBody* rb, Vec2 scale);
@@ -61,6 +62,8 @@ private:
     static void applyMassAndMove(RigidBody& rb, float dt);
     void syncAfter();
     void dispatch(World& world);
+    void resumeHeld();
+    static bool frozen(const ObjectRef& o);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -69,6 +72,11 @@ private:
     std::vector<ContactEvent> events_, dispatching_;
     struct Touching { std::uintptr_t key; ObjectRef a, b; };
     std::vector<Touching> triggersTouching_, touchingSnapshot_;
+    // Ends that our own sync caused (a live collider's fixtures rebuilt, a body frozen) are held
+    // back instead of reported: if the same two objects touch again once both are back, the touch
+    // simply goes on; otherwise the leave is reported then.
+    bool holdingEnds_ = false;
+    std::vector<ContactEvent> held_;
     std::array<std::uint32_t, 32> matrix_{};
 };
 

@@ -274,10 +274,11 @@ std::shared_ptr<Renderer> installRenderer(World& world, Platform& pf) {
 }
 
 // `--scene NAME` either opens NAME in place of the first scene, or, with a jump, opens the first
-// scene for what it sets up and then hands over to NAME.
+// scene for what it sets up and then hands over to NAME, even when NAME is the first scene itself:
+// asking for a room means playing in it, not looking at the title over it.
 bool openFirstScene(World& world, const std::string& firstScene, const std::string& asked,
                     const std::function<void(World&, const std::string&)>& sceneJump) {
-    const bool jump = !asked.empty() && asked != firstScene && sceneJump && world.scenes().exists(firstScene);
+    const bool jump = !asked.empty() && sceneJump && world.scenes().exists(firstScene);
     const std::string opening = asked.empty() || jump ? firstScene : asked;
     world.scenes().loadNow(opening);
     if (world.scenes().activeName() != opening || (jump && !world.scenes().exists(asked))) {

@@ -187,6 +187,7 @@ void Enemy::Hit() {
 void Enemy::EnemyRockHit() { takeHit(true); }
 
 void Enemy::takeHit(bool damaged) {
+    if (!player) player = world().findFirst<Player>();  // struck before its first frame
     if (!player) throw engine::MissingObject("the player");
     a = object().get<engine::AudioSource>();
     playOnSource(audioHit);
@@ -200,10 +201,14 @@ void Enemy::takeHit(bool damaged) {
 }
 
 void Enemy::Death() {
+    dying = true;
     playHere(audioDeath);
     // Scheduled first, so a broken corpse or effect template cannot leave the enemy alive.
     world().destroy(object(), deathTimer * world().time.deltaTime);
-    engine::Vec3 at{myVector.x, myVector.y, 0};  // where it was last measured
+    // Where it is, not where it was last measured: one killed before its first frame has never
+    // been measured at all.
+    const engine::Vec3 p = object().position();
+    engine::Vec3 at{p.x, p.y, 0};
     if (!corpse.empty()) world().templates().instantiate(corpse, at);
     if (!myParticles.empty()) world().templates().instantiate(myParticles, at);
 }

@@ -61,6 +61,7 @@ public:
     float playerX = 0, playerY = 0;
     engine::Vec2 vectorToPlayer;  // from the player towards this enemy
     engine::Vec2 myVector;
+    bool dying = false;  // killed, its corpse made; the object goes a moment later, and no capture takes it
     engine::Vec2 newVector;
     engine::Vec2 playerVector;
     float dist = 0;

@@ -7,13 +7,14 @@ namespace game {
 
 class UIFader;
 
-// The movement, attack and roll hints shown on a phone: the first touches of the screen fade
-// them away for good.
+// The movement, attack, roll and pause hints shown on a phone: the first touches of the screen
+// fade them away for good, all four together.
 class ControlFader : public engine::Component {
 public:
     engine::Ref<UIFader> movement;
     engine::Ref<UIFader> attack;
     engine::Ref<UIFader> roll;
+    engine::Ref<UIFader> pause;
 
     void onFrame() override;
     static void describe(engine::Fields<ControlFader>& f);

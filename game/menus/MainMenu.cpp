@@ -71,7 +71,13 @@ void MainMenu::onStart() {
 
 void MainMenu::onPhysicsStep() {
     NewGame = saveFileExists();
-    requireLabel(object(), "Load Game").color = NewGame ? white : grey;
+    // A statue may have written the save since the title opened: the button follows the file,
+    // and its label follows the button.
+    SceneObject* load = FindObject(object(), "Load Game");
+    if (!load) throw engine::MissingObject("'Load Game' under '" + object().name + "'");
+    auto& loadButton = load->require<engine::UIButton>();
+    loadButton.interactable = NewGame;
+    requireLabel(object(), "Load Game").color = loadButton.interactable ? white : grey;
     auto& start = requireLabel(object(), "Start Game");
     start.text = NewGame ? "New Game" : "Start Game";
     SceneObject* back = FindObject(object(), "Return");
@@ -152,8 +158,10 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     blackout.FadeIn(0.3f);
     co_await engine::waitSeconds(1);
     enableGame();
-    // Whatever goes wrong in loading is said in one line; the cover comes off regardless.
+    // Whatever goes wrong in loading is said in one line; the cover comes off regardless, but not
+    // before the saved room has replaced this one under it.
     world().guarded(this, "loading the saved game", [this] { loadSavedGame(); });
+    while (world().scenes().loadPending()) co_await engine::nextFrame();
     blackout.FadeOut(1);
 }
 

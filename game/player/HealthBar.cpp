@@ -21,6 +21,10 @@ int HealthBar::spriteIndex() const {
 }
 
 void HealthBar::showSprite() {
+    if (hp <= 0 && !noHealthSprite.empty()) {
+        object().require<engine::UIImage>().sprite = noHealthSprite;
+        return;
+    }
     int i = spriteIndex();
     if (i < 0) return;
     object().require<engine::UIImage>().sprite = healthBarSprite[static_cast<std::size_t>(i)];
@@ -62,6 +66,7 @@ void HealthBar::describe(engine::Fields<HealthBar>& f) {
         .field("lostHealth", &HealthBar::lostHealth)
         .field("range", &HealthBar::range)
         .field("healthBarSprite", &HealthBar::healthBarSprite)
+        .field("noHealthSprite", &HealthBar::noHealthSprite)
         .field("numberOfSprites", &HealthBar::numberOfSprites)
         .field("player", &HealthBar::player);
 }

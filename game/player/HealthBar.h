@@ -17,6 +17,7 @@ public:
     float lostHealth = 0;
     float range = 0;
     std::vector<engine::Sprite> healthBarSprite;
+    engine::Sprite noHealthSprite;  // shown at 0 hp: the series' last picture still shows a heart
     int numberOfSprites = 0;
     engine::ObjectRef player;
 

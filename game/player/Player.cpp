@@ -131,7 +131,7 @@ engine::Sequence Player::HitTimer() {
 }
 
 void Player::onCollisionEnter(engine::SceneObject& other) {
-    if (isHurt || untouchable) return;
+    if (!canBeHurt()) return;  // the dead take no hits
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
     if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
         hp -= enemy->dmg;
@@ -154,7 +154,7 @@ void Player::onCollisionEnter(engine::SceneObject& other) {
 }
 
 void Player::onTriggerEnter(engine::SceneObject& other) {
-    if (isHurt || untouchable) return;
+    if (!canBeHurt()) return;
     if (auto* laser = other.get<Laser>(); laser && laser->damagePlayer && !isRolling) {
         hp -= laser->dmg;
         Hit();
@@ -168,6 +168,7 @@ void Player::onTriggerEnter(engine::SceneObject& other) {
 }
 
 void Player::Hit() {
+    if (hp < 0) hp = 0;  // a hit takes what health there is, never more
     play(audioHit);
     if (hp > 0) {
         isHurt = true;
@@ -185,18 +186,23 @@ void Player::GetCheckpoint() {
         engine::log("here");
         return;
     }
+    // Alive and whole in one step, before any physics step can see a live body at 0 hp.
+    revive();
     if (!checkPoint) {
         // Dead before any checkpoint: start again in the first room rather than lie dead for good.
         engine::log("here");
-        isDead = false;
         start(restartFromFirstRoom(object()));
         return;
     }
-    isDead = false;
     const std::string scene = checkPoint->psa.scene.value_or("");
     engine::log(scene);
     forgetRoomsBeyond(scene);
     start(LoadRoom(checkPoint, object(), world().requireFirst<SceneController>().object()));
+}
+
+void Player::revive() {
+    isDead = false;
+    hp = hpMax;
 }
 
 // Rooms further along the chain than the checkpoint's are forgotten; numbers compare as integers.

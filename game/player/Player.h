@@ -46,11 +46,14 @@ public:
     std::vector<engine::AudioClip> audioDeath;
     engine::AudioSource* a = nullptr;
     std::shared_ptr<Checkpoint> checkPoint;  // none until the first statue is touched
+    bool isRespawning = false;  // alive again behind the cover, the old room still around it: untouchable, no door
 
     // The death menu's continue: back to the checkpoint, forgetting the rooms beyond it.
     void GetCheckpoint();
     // Loading a saved game: reload the checkpoint's room without a cover.
     void loadCheckPointCoroutine();
+    // Death cleared and health restored together, so that a respawn can never be a death.
+    void revive();
 
     // The on-screen buttons on phones.
     void attack();
@@ -73,6 +76,7 @@ private:
     void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
+    bool canBeHurt() const { return !isDead && !isRespawning && !isHurt && !untouchable; }
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/UIGroup.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/UIFader.h"
 #include "game/player/Player.h"
 
@@ -14,8 +16,15 @@ UIFader& raiseCover(engine::World& world, std::string_view name) {
     return cover;
 }
 
+bool coverWhole(engine::World& world, std::string_view name) {
+    auto& cover = world.require(name).require<UIFader>();
+    return cover.uiElement && cover.uiElement->alpha >= 1;
+}
+
 void lowerCover(engine::World& world, std::string_view name) {
     world.require(name).require<UIFader>().FadeOut();
+    auto* gm = world.findFirst<GameManager>();
+    if (gm && gm->gameState != GameState::InGame) return;  // the menu that froze it frees it
     world.requireFirst<Player>().object().require<engine::RigidBody>().setSimulated(true);
 }
 

@@ -25,6 +25,8 @@ void SceneController::LoadNextRoom() {
 engine::Sequence SceneController::LoadNextRoom(std::string Name) {
     raiseCover(world(), "Room Transition");
     co_await engine::waitSeconds(0.05);
+    for (double limit = world().time.time + CoverWaitLimit; !coverWhole(world(), "Room Transition") && world().time.time < limit;)
+        co_await engine::nextFrame();
     auto load = world().scenes().loadAsync(Name);
     co_await engine::until(load);
     co_await engine::waitSeconds(0.05);

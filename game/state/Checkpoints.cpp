@@ -39,15 +39,19 @@ void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::Sce
 engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
                           engine::SceneObject& /*sc*/) {
     engine::World& world = player.world();
-    // Alive again from the first step: at 0 hp the room being left would kill it again behind
-    // the cover, and the death menu would come back over the rebuilt room.
+    // Alive again from the first step (`Player::revive`); until the room is rebuilt, what still
+    // touches the body in the room being left cannot hurt it, so the respawn is never a death.
     auto& p = player.require<Player>();
     p.hp = p.hpMax;
+    p.isRespawning = true;
     raiseCover(world, "Blackout");
     co_await engine::waitSeconds(0.05);
+    for (double limit = world.time.time + CoverWaitLimit; !coverWhole(world, "Blackout") && world.time.time < limit;)
+        co_await engine::nextFrame();
 
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
     co_await engine::until(load);
+    p.isRespawning = false;
     if (!load->failed) {
         // A rebuild that fails part way says so; the cover still comes off.
         world.guarded(&player.require<Player>(), "respawn", [&] { rebuildFromCheckpoint(world, *checkpoint, player); });
@@ -70,15 +74,19 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
 
 engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     engine::World& world = player.world();
+    auto& p = player.require<Player>();
+    p.isRespawning = true;  // as in the respawn at a checkpoint
     raiseCover(world, "Blackout");
     co_await engine::waitSeconds(0.05);
+    for (double limit = world.time.time + CoverWaitLimit; !coverWhole(world, "Blackout") && world.time.time < limit;)
+        co_await engine::nextFrame();
 
     if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
-    auto& p = player.require<Player>();
-    p.hp = p.hpMax;
     world.requireFirst<SceneController>().aimAtStart();
     auto load = world.scenes().loadAsync("Room 1");
     co_await engine::until(load);
+    p.isRespawning = false;
+    p.hp = p.hpMax;
     co_await engine::waitSeconds(0.05);
 
     lowerCover(world, "Blackout");

@@ -11,8 +11,8 @@ namespace game {
 
 void Door::onTriggerEnter(engine::SceneObject& other) {
     if (other.tag != "Player") return;
-    // A body shoved in behind the death menu stays in its room.
-    if (auto* player = other.get<Player>(); player && player->isDead) return;
+    // A body shoved in behind the death menu, or behind the cover of its respawn, stays in its room.
+    if (auto* player = other.get<Player>(); player && (player->isDead || player->isRespawning)) return;
     auto& controller = world().requireFirst<SceneController>();
     controller.doorID = doorID;
     controller.roomID = goToScene;

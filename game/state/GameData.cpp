@@ -173,6 +173,7 @@ void GameData::loadGame(engine::World& world) {
         const std::string id = *room.roomID;  // read before the record moves into the map
         memory.rooms[id] = std::make_shared<roomSaveData>(std::move(room));
     }
+    player.revive();  // a game loaded over a dead player starts alive, whole, before any step
     player.loadCheckPointCoroutine();
 }
 

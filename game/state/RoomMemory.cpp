@@ -138,6 +138,17 @@ ListsOf<std::is_const_v<Record>> listsOf(Record& r) {
     return {r.esa_list, r.rock_list, r.healthItemSaveDatas, r.spikeBall_list, r.idsd_list, r.cpsd_list};
 }
 
+// Objects already on their way out are not part of the room any more: an enemy killed this frame is
+// remembered by its corpse alone.
+template <class T>
+bool leaving(const T* c) {
+    return c->object().destroyPending();
+}
+template <>
+bool leaving(const Enemy* e) {
+    return e->dying || e->object().destroyPending();
+}
+
 void capture(engine::World& world, ListsOf<false> into, Memory kind) {
     auto enemies = world.findAll<Enemy>();
     auto rocks = world.findAll<Rock>();
@@ -146,15 +157,32 @@ void capture(engine::World& world, ListsOf<false> into, Memory kind) {
     auto droppers = world.findAll<HealthDropper>();
     auto statues = world.findAll<CheckPointController>();
 
-    for (auto* s : balls) into.balls.push_back(recordSpikeball(*s, kind));
-    for (auto* h : hearts) into.hearts.push_back({h->health, h->object().position().xy()});
-    for (auto* e : enemies) into.esa.push_back(recordEnemy(*e, kind));
-    for (auto* r : rocks) into.rocks.push_back({r->hp, r->hpMax, r->lostHealth, r->object().position().xy()});
-    for (auto* d : droppers) into.droppers.push_back({d->type, d->drop, d->particles, d->object().position().xy()});
-    for (auto* c : statues) into.statues.push_back(recordStatue(*c));
+    for (auto* s : balls) if (!leaving(s)) into.balls.push_back(recordSpikeball(*s, kind));
+    for (auto* h : hearts) if (!leaving(h)) into.hearts.push_back({h->health, h->object().position().xy()});
+    for (auto* e : enemies) if (!leaving(e)) into.esa.push_back(recordEnemy(*e, kind));
+    for (auto* r : rocks) if (!leaving(r)) into.rocks.push_back({r->hp, r->hpMax, r->lostHealth, r->object().position().xy()});
+    for (auto* d : droppers) if (!leaving(d)) into.droppers.push_back({d->type, d->drop, d->particles, d->object().position().xy()});
+    for (auto* c : statues) if (!leaving(c)) into.statues.push_back(recordStatue(*c));
+}
+
+// Whether taking a statue writes the save is the room's own setting, not part of any record: the
+// statues the room has just placed say it, by where they stand, before they make way for the
+// remembered ones (all re-created from the one template).
+struct AuthoredStatue {
+    Vec2 at;
+    bool savecheck;
+};
+std::vector<AuthoredStatue> authoredStatues(engine::World& world) {
+    std::vector<AuthoredStatue> found;
+    for (auto* c : world.findAll<CheckPointController>()) {
+        const SceneObject& statue = c->object().parent() ? *c->object().parent() : c->object();
+        found.push_back({statue.position().xy(), c->savecheck});
+    }
+    return found;
 }
 
 void rebuild(engine::World& world, ListsOf<true> from, Memory kind) {
+    const auto authored = authoredStatues(world);
     removeRememberedObjects(world);
 
     for (const auto& r : from.balls) {
@@ -178,7 +206,11 @@ void rebuild(engine::World& world, ListsOf<true> from, Memory kind) {
     }
     for (const auto& r : from.statues) {
         SceneObject& statue = place(world, "Prefabs/statue", r.pos);
-        if (auto* controller = statue.getInChildren<CheckPointController>(true)) controller->isUsed = r.isUsed;
+        if (auto* controller = statue.getInChildren<CheckPointController>(true)) {
+            controller->isUsed = r.isUsed;
+            for (const auto& a : authored)
+                if (Vec2::distance(a.at, r.pos) < 0.01f) controller->savecheck = a.savecheck;
+        }
         if (auto* sprite = statue.get<engine::SpriteRenderer>()) sprite->setEnabled(r.visable);
     }
     for (const auto& r : from.rocks) {

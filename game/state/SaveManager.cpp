@@ -37,6 +37,8 @@ void SaveManager::loadRoomCoroutine(const std::string& name) { start(LoadRoom(na
 engine::Sequence SaveManager::LoadRoom(std::string Name) {
     raiseCover(world(), "Room Transition");
     co_await engine::waitSeconds(0.05);
+    for (double limit = world().time.time + CoverWaitLimit; !coverWhole(world(), "Room Transition") && world().time.time < limit;)
+        co_await engine::nextFrame();
 
     auto load = world().scenes().loadAsync(Name);
     co_await engine::until(load);

@@ -37,8 +37,7 @@ TEST(SceneJump, EveryRoomStartsInPlayAtItsFirstSpawnPoint) {
     int rooms = 0;
     for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DEEPCAVE_CONTENT_DIR) / "rooms")) {
         const std::string room = entry.path().stem().string();
-        if (room == "Room 1") continue;  // the game opens there anyway
-        ++rooms;
+        ++rooms;  // the first room too: asked for, it is played, not left under the title
         auto spawn = firstSpawnPoint(entry.path());
         ASSERT_TRUE(spawn) << room;
         const auto report = dir / (room + ".json");
@@ -53,5 +52,5 @@ TEST(SceneJump, EveryRoomStartsInPlayAtItsFirstSpawnPoint) {
         EXPECT_NEAR(j["player"]["x"].get<float>(), spawn->x, 0.3f) << room;
         EXPECT_NEAR(j["player"]["y"].get<float>(), spawn->y, 0.3f) << room;
     }
-    EXPECT_GE(rooms, 8);
+    EXPECT_GE(rooms, 9);
 }

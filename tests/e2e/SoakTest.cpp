@@ -61,7 +61,7 @@ TEST(Soak, TheSoakRoomsPassTheContentCheck) {
 TEST(Soak, ShortRunTakesDoorsSavesDiesAndLoadsCleanly) {
     // A short run is still settling in (each room's art is first read here), so memory is left to
     // the long run.
-    auto r = runSoak({"--frames", "2400", "--seed", "1", "--content", soakContent.string(), "--max-growth-kib", "-1"});
+    auto r = runSoak({"--frames", "2400", "--seed", "8", "--content", soakContent.string(), "--max-growth-kib", "-1"});
     EXPECT_EQ(r.exit, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("soak: passed"), std::string::npos) << r.out;

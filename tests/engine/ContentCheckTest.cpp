@@ -165,6 +165,9 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
     const std::string grid = "sprites/extra.png";  // a new sheet: the one in use stays cached as read
     const Case cases[] = {
         {grid, pngHeader(60000, 60000), {"claims 60000 x 60000 pixels, more than 4096 a side"}},
+        // Too large on one side only is too large: a strip can be as costly as a square.
+        {grid, pngHeader(5000, 16), {"claims 5000 x 16 pixels, more than 4096 a side"}},
+        {grid, pngHeader(16, 5000), {"claims 16 x 5000 pixels, more than 4096 a side"}},
         {grid, pngHeader(16, 16), {"cannot decode the image"}},
         {grid, "GIF89a", {"not a PNG image"}},
         {"tiles/test.png", pngHeader(64, 64), {"tiles/test.png", "cannot decode the image"}},

@@ -219,3 +219,66 @@ TEST(Physics, AShapeThatCannotBeBuiltIsReportedOnceAndTheRestSimulates) {
     EXPECT_EQ(mover.require<Probe>().triggerEnters, 1);
     EXPECT_EQ(log.errors().size(), 1u);
 }
+
+// A touch that goes on is one touch: mirroring a body, rebuilding a collider that stays on, or
+// freezing a body for a while (a menu, a door) reports neither a leave nor a new enter. Only a
+// touch that really ended while it was held is reported, and as a leave, once the body is back.
+TEST(Physics, ATouchGoesOnThroughAMirrorARebuildAndAFreeze) {
+    struct Case {
+        const char* what;
+        Vec2 offset;  // of the mover's box
+        std::function<void(Headless&, SceneObject&)> act;
+        int enters, leaves;
+    };
+    auto freezeFor = [](int frames, Vec2 moveTo) {
+        return [=](Headless& h, SceneObject& m) {
+            m.require<RigidBody>().setSimulated(false);
+            h.step(frames);
+            if (!(moveTo == Vec2{})) m.setPosition({moveTo.x, moveTo.y, 0});
+            m.require<RigidBody>().setSimulated(true);
+        };
+    };
+    const Case cases[] = {
+        {"mirrored, its box centred", {0, 0}, [](Headless&, SceneObject& m) { m.localScale = {-1, 1, 1}; }, 1, 0},
+        {"mirrored, its box off centre: rebuilt, still inside", {0.5f, 0},
+         [](Headless&, SceneObject& m) { m.localScale = {-1, 1, 1}; }, 1, 0},
+        {"grown: rebuilt, still inside", {0, 0}, [](Headless&, SceneObject& m) { m.localScale = {1.5f, 1.5f, 1}; }, 1, 0},
+        {"frozen and back", {0, 0}, freezeFor(30, {}), 1, 0},
+        {"frozen, moved away, back", {0, 0}, freezeFor(30, {10, 0}), 1, 1},
+        {"collider switched off: a real end", {0, 0},
+         [](Headless&, SceneObject& m) { m.require<BoxCollider>().setEnabled(false); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h;
+        auto& zone = h.world.create("Zone");
+        zone.add<BoxCollider>([](BoxCollider& b) { b.isTrigger = true; b.size = {4, 4}; });
+        auto& mover = body(h, "mover", {0, 0});
+        mover.require<BoxCollider>().offset = c.offset;
+        auto& probe = mover.require<Probe>();
+        h.step(5);
+        ASSERT_EQ(probe.triggerEnters, 1);
+        const int staysBefore = probe.triggerStays;
+        c.act(h, mover);
+        h.step(10);
+        EXPECT_EQ(probe.triggerEnters, c.enters);
+        EXPECT_EQ(probe.triggerLeaves, c.leaves);
+        if (c.leaves == 0) EXPECT_GT(probe.triggerStays, staysBefore) << "still inside";
+    }
+}
+
+// The same for a body pressed against a wall: mirrored, its box (off centre along the mirror line)
+// is the same shape, and no new collision.
+TEST(Physics, AMirroredBodyAgainstAWallCollidesOnce) {
+    Headless h;
+    wall(h, {1, 0}, {1, 4});
+    auto& mover = body(h, "mover", {0, 0});
+    mover.require<BoxCollider>().offset = {0, -0.2f};
+    auto& rb = mover.require<RigidBody>();
+    for (int i = 0; i < 40; ++i) {
+        if (i % 10 == 5) mover.localScale = {-mover.localScale.x, 1, 1};
+        rb.setVelocity({1, 0});
+        h.step();
+    }
+    EXPECT_EQ(mover.require<Probe>().collisions, 1);
+}

@@ -201,7 +201,7 @@ def stalagmite_sheet():
 
 def healthbar_sheet():
     frames = []
-    for filled in (5, 4, 3, 2, 1):
+    for filled in (5, 4, 3, 2, 1, 0):  # the last: none left, shown once the player is dead
         c = Canvas(64, 16)
         # dark framed plate
         c.rect(1, 1, 62, 14, "C0")

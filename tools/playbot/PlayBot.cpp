@@ -1,8 +1,10 @@
 // The play bot: plays the real game, headless, from the title to the boss's death as a plain
 // player would (walk round walls to the next door, cut down whatever comes close, kill the key
-// carriers before a lock, touch the statues, continue after a death), and writes every key and
-// click it gave as an input script. The end-to-end playthrough replays that script with the game
-// binary, so after the rooms change, run this again and commit the new script:
+// carriers before a lock, touch the statues, continue after a death; it loses its first boss fight
+// on purpose, standing by the boss without a swing, so the route holds a death and a continue at
+// the last statue), and writes every key and click it gave as an input script. The end-to-end
+// playthrough replays that script with the game binary, so after the rooms change, run this again
+// and commit the new script:
 //
 //   playbot --out tests/e2e/playthrough.txt [--frames N] [--seed S]
 //
@@ -210,8 +212,10 @@ private:
             if (key && (!mustDie || d < Vec2::distance(mustDie->object().position().xy(), at))) mustDie = e;
         }
 
-        // Close enough to swing at: face it and cut.
-        if (nearest) {
+        // Close enough to swing at: face it and cut. The first time at the boss it does not (the route
+        // must die once): it stays by the boss and is struck down.
+        const bool learning = nearest && nearest->enemyType == Enemy_Type::LUMINARY && deaths == 0;
+        if (nearest && !learning) {
             const Vec2 e = nearest->object().position().xy();
             const float reach = nearest->enemyType == Enemy_Type::LUMINARY ? 2.0f : 1.3f;
             if (std::abs(e.x - at.x) < reach && std::abs(e.y - at.y) < 0.9f) {
@@ -227,6 +231,9 @@ private:
                 }
                 return;
             }
+        }
+        if (nearest) {
+            const Vec2 e = nearest->object().position().xy();
             // Line up with it when it is near, rather than walking into it.
             if (Vec2::distance(e, at) < 2.5f || nearest == mustDie) {
                 const float side = e.x < at.x ? 1.0f : -1.0f;

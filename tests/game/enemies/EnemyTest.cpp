@@ -258,7 +258,7 @@ TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) 
         auto& e = enemy(E::ENEMY1_CORPSE, {3, 0}, [&](Enemy& en) { en.hp = hp; });
         int smokes = named("Test Smoke");
         h.step();
-        e.object().setPosition({3, 1, 0});  // the corpse lies where it was last measured
+        e.object().setPosition({3, 1, 0});  // moved since it was last measured: the corpse lies where it is
         e.Hit();
         EXPECT_EQ(named("Test Corpse"), corpses) << hp;
         if (corpses) {
@@ -267,7 +267,7 @@ TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) 
             EXPECT_EQ(named("Test Smoke"), smokes + 2);
             EXPECT_EQ(plays("enemy_death"), 2);
             auto* first = h.world.findAll<Enemy>()[1];
-            EXPECT_EQ(first->object().position(), (Vec3{3, 0, 0}));
+            EXPECT_EQ(first->object().position(), (Vec3{3, 1, 0}));
             h.step(2);
             EXPECT_EQ(h.world.findAll<Enemy>().size(), 2u);  // the enemy is gone, its corpses stay
         }
@@ -417,4 +417,17 @@ TEST_F(EnemyBrokenContent, AMissingCorpseTemplateStillRemovesTheDeadEnemy) {
     EXPECT_EQ(log.errors().size(), 1u);
     h.step(2);
     EXPECT_FALSE(ref);
+}
+
+// An enemy wakes when the player is at its attack distance or nearer, not a hair beyond.
+TEST_F(EnemyRange, WakesAtExactlyItsAttackDistanceAndNotBeyond) {
+    struct Case { float x; bool awake; };
+    for (auto [x, awake] : {Case{3.0f, true}, Case{3.01f, false}, Case{2.99f, true}}) {
+        SCOPED_TRACE(x);
+        auto& e = enemy(E::ENEMY1, {x, 0}, [](Enemy& en) { en.attDist = 3, en.speed = 0; });
+        h.step();
+        EXPECT_EQ(e.isRunning, awake);
+        EXPECT_FLOAT_EQ(e.dist, x);
+        h.world.destroyNow(e.object());
+    }
 }

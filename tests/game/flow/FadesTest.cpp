@@ -46,15 +46,17 @@ struct Hints : Fades {
     UIFader& movement = shown("Movement Hint");
     UIFader& attack = shown("Attack Hint");
     UIFader& roll = shown("Roll Hint");
+    UIFader& pause = shown("Pause Hint");
     Hints() {
         h.world.create("Hints").add<ControlFader>([&](ControlFader& c) {
             c.movement = &movement;
             c.attack = &attack;
             c.roll = &roll;
+            c.pause = &pause;
         });
         h.step();
     }
-    std::vector<UIFader*> all() { return {&movement, &attack, &roll}; }
+    std::vector<UIFader*> all() { return {&movement, &attack, &roll, &pause}; }
     // One frame with a finger on the screen; returns its game time.
     double tap() {
         h.input.setTouchCount(1);

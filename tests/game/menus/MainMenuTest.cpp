@@ -38,16 +38,24 @@ TEST(MainMenu, StartUpLabelsFollowTheSaveFile) {
     }
 }
 
-TEST(MainMenu, LoadGameStaysLockedForTheRunWhenNoSaveExistedAtStart) {
+TEST(MainMenu, LoadGameOpensOnceASaveIsWrittenAfterTheTitleOpenedAndItsLabelFollowsTheButton) {
     MenuWorld m(false);
+    EXPECT_FALSE(m.named("Load Game").require<UIButton>().interactable);
+    EXPECT_EQ(m.labelColor("Load Game"), grey);
     m.writeSave();  // as a checkpoint would
     m.h.step();
     EXPECT_TRUE(m.mainMenu().NewGame);
     EXPECT_EQ(m.label("Start Game"), "New Game");
+    EXPECT_TRUE(m.named("Load Game").require<UIButton>().interactable);
     EXPECT_EQ(m.labelColor("Load Game"), white);
-    EXPECT_FALSE(m.named("Load Game").require<UIButton>().interactable);
-    EXPECT_FALSE(m.click("Load Game"));
-    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_TRUE(m.click("Load Game"));
+    EXPECT_EQ(m.gm->gameState, GameState::Transition);
+
+    MenuWorld gone(true);
+    std::filesystem::remove(gone.saveFile());
+    gone.h.step();
+    EXPECT_FALSE(gone.named("Load Game").require<UIButton>().interactable);
+    EXPECT_EQ(gone.labelColor("Load Game"), grey) << "white only while it can be pressed";
 }
 
 TEST(MainMenu, NewGameOnTheTitleScreenDeletesTheSaveAndPlaysWhereTheGameOpened) {

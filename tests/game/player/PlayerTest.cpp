@@ -38,7 +38,7 @@ TEST_F(PlayerContacts, LethalHitPlaysHitThenDeathAndOpensTheDeathMenuOnce) {
     player->hp = 5;
     spikeball({0.5f, 0}, 10);
     h.step(2);
-    EXPECT_FLOAT_EQ(player->hp, -5);
+    EXPECT_FLOAT_EQ(player->hp, 0) << "a hit takes what health there is, never more";
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(player->isHurt);
     auto& recent = Audio::of(h.world).recentPlays();
@@ -58,15 +58,15 @@ TEST_F(PlayerContacts, LethalHitPlaysHitThenDeathAndOpensTheDeathMenuOnce) {
     float alpha = deathMenu->require<UIGroup>().alpha;
     EXPECT_FLOAT_EQ(alpha, 1);
 
-    // A second lethal hit while dead: the hit sound and the bar, but no second death menu.
+    // The dead take no hits: no sound, no damage, no second death menu.
     int deaths = plays("death");
     spikeball({0, 0.5f}, 10);
     h.step(2);
-    EXPECT_FLOAT_EQ(player->hp, -15);
+    EXPECT_FLOAT_EQ(player->hp, 0);
     EXPECT_EQ(plays("death"), deaths);
-    EXPECT_EQ(plays("hurt1"), 2);
+    EXPECT_EQ(plays("hurt1"), 1);
     EXPECT_FLOAT_EQ(deathMenu->require<UIGroup>().alpha, 1);  // not faded in again from 0
-    EXPECT_FLOAT_EQ(bar->hp, -15);
+    EXPECT_FLOAT_EQ(bar->hp, 0);
 }
 
 TEST_F(PlayerContacts, UntouchablePlayerTakesNoDamage) {
@@ -198,4 +198,43 @@ TEST_F(PlayerGone, BallsAndOrbsSayThePlayerIsMissingInsteadOfReadingIt) {
                                 [&](const std::string& l) { return l.starts_with(who) && l.ends_with("the player"); }),
                   1)
             << who;  // one frame after the player went
+}
+
+// The numbers of the roll a player feels: 0.375 s of rolling, 22 or 23 frames at 60 a second
+// (the wait ends on the first frame at or past it), and a new roll no sooner than 0.5 s (30
+// frames) after the last began, however often the key goes down.
+TEST_F(PlayerMovement, TheRollLastsThreeEighthsOfASecondAndItsCooldownHolds) {
+    std::vector<long long> starts;
+    int rollingFrames = 0;
+    bool was = false;
+    for (int i = 0; i < 100; ++i) {
+        h.input.keyUp("K");
+        h.input.keyDown("K");  // a fresh press every frame
+        h.step();
+        if (player->isRolling && !was) starts.push_back(h.world.time.frameCount);
+        if (player->isRolling && starts.size() == 1) ++rollingFrames;
+        was = player->isRolling;
+    }
+    EXPECT_GE(rollingFrames, 22);
+    EXPECT_LE(rollingFrames, 23);
+    ASSERT_EQ(starts.size(), 4u);  // frames 1, 31, 61, 91
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 30);
+    EXPECT_EQ(plays("roll"), 4);
+    EXPECT_FLOAT_EQ(player->speed, 6) << "rolling speed while the fourth roll runs";
+}
+
+// A hit that leaves exactly nothing kills; one that leaves anything does not.
+TEST_F(PlayerContacts, AHitThatLeavesExactlyZeroKills) {
+    struct Case { float hp; bool dies; };
+    for (auto [hp, dies] : {Case{10.5f, false}, Case{10, true}}) {
+        SCOPED_TRACE(hp);
+        player->hp = hp;
+        auto& ball = spikeball({0.5f, 0}, 10);
+        h.step(2);
+        EXPECT_EQ(player->isDead, dies);
+        EXPECT_FLOAT_EQ(player->hp, dies ? 0 : 0.5f);
+        EXPECT_EQ(gm->gameState, dies ? GameState::DeathMenu : GameState::InGame);
+        h.world.destroyNow(ball);
+        h.step(10);
+    }
 }

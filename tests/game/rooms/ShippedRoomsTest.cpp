@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/rooms/RoomFloor.h"
 #include "game/rooms/SpawnPoint.h"
+#include "tests/game/ShippedGame.h"
 
 namespace fs = std::filesystem;
 using engine::json;
@@ -275,4 +276,22 @@ TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
     }
     // Each locked room holds the keys that open it.
     EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 3);
+}
+
+// The camera's catch-up as a player sees it: from rest, half a second of walking right (24 physics
+// steps of 0.02 s at 4 units a second) takes the player 1.92 units on, and the camera, which sat on
+// the player, trails it by 0.44 units.
+TEST(ShippedCamera, HalfASecondOfWalkingLeavesTheCameraThatFarBehind) {
+    testing_support::ShippedGame g;
+    g.startPlaying();
+    auto& player = g.player();
+    auto& camera = g.h.world.require("Main Camera");
+    g.h.step(30);
+    const engine::Vec3 p0 = player.position(), c0 = camera.position();
+    g.h.input.keyDown("Right");
+    g.h.step(30);
+    const float walked = player.position().x - p0.x, followed = camera.position().x - c0.x;
+    EXPECT_NEAR(c0.x, p0.x, 0.001f) << "at rest the camera sits on the player";
+    EXPECT_NEAR(walked, 1.92f, 0.005f);
+    EXPECT_NEAR(walked - followed, 0.44f, 0.005f);
 }

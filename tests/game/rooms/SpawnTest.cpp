@@ -68,7 +68,8 @@ TEST_F(Spawns, DoorLoadFadesTheCoverAndFindsNegativeIds) {
     EXPECT_TRUE(cover.require<UIGroup>().interactable);
     EXPECT_FLOAT_EQ(cover.require<UIFader>().lerpTime, 0.2f);
 
-    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 4"; }, 10));
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 4"; }, 20));
+    EXPECT_FLOAT_EQ(cover.require<UIGroup>().alpha, 1) << "the room changes under a whole cover";
     EXPECT_EQ(playerObject->position(), (Vec3{-2, 8, 0}));
     h.step(30);
     EXPECT_FLOAT_EQ(cover.require<UIGroup>().alpha, 0);

@@ -79,7 +79,7 @@ TEST_F(BossRoom, CameraOnTheBossWithTheLineThenBackOnThePlayerExactlyFourSeconds
     h.step();
     EXPECT_FALSE(triggerRef.alive()) << "the trigger fires once";
 
-    h.step(CutScene::duration * 60 - 2);  // the last frame before four seconds have passed
+    h.step(238);  // 4 s are 240 frames from the touch: this is the last frame before they have passed
     EXPECT_EQ(state(), GameState::Transition);
     EXPECT_TRUE(frozen());
     EXPECT_EQ(playerObject->position().x, frozenX);

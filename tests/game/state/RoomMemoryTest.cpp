@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
@@ -7,6 +9,8 @@
 #include "game/player/HealthDropper.h"
 #include "game/player/HealthItem.h"
 #include "game/state/GameData.h"
+#include "game/state/SaveFileFormat.h"
+#include "game/state/SaveManager.h"
 #include "tests/game/state/WorldStateWorld.h"
 
 using namespace engine;
@@ -95,6 +99,60 @@ TEST_F(RoomMemory, WhatWasUsedUpStaysUsedUp) {
     EXPECT_TRUE(statues[0]->isUsed);
     EXPECT_TRUE(statues[0]->object().parent()->require<Animator>().getBool("IsActive"));
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// Whether a statue writes the save is the room's setting: rebuilt from the one template (which
+// saves), a statue that only keeps the place still only keeps it, after a round trip as after a
+// respawn, and one that saves still saves.
+TEST_F(RoomMemory, AStatueThatKeepsThePlaceWithoutSavingNeverSavesAfterARoundTripOrARespawn) {
+    contents[1] = [](World& w) {
+        auto& resting = place(w, "Prefabs/statue", {0, -4});
+        resting.name = "Resting statue";
+        resting.getInChildren<CheckPointController>()->savecheck = false;
+        place(w, "Prefabs/statue", {4, -4}).name = "Saving statue";
+    };
+    start(1);
+    auto savecheckAt = [&](Vec2 at) {
+        for (auto* c : h.world.findAll<CheckPointController>())
+            if (Vec2::distance(c->object().parent()->position().xy(), at) < 0.01f) return std::optional<bool>(c->savecheck);
+        return std::optional<bool>();
+    };
+    auto touch = [&](Vec2 at) {
+        for (auto* c : h.world.findAll<CheckPointController>())
+            if (Vec2::distance(c->object().parent()->position().xy(), at) < 0.01f) c->onTriggerEnter(*playerObject);
+    };
+    walkTo(2);
+    walkTo(1);
+    ASSERT_EQ(h.world.find("Resting statue"), nullptr) << "rebuilt from the template";
+    EXPECT_EQ(savecheckAt({0, -4}), false);
+    EXPECT_EQ(savecheckAt({4, -4}), true);
+    touch({0, -4});
+    ASSERT_TRUE(player->checkPoint);
+    EXPECT_FALSE(game::saveFileExists(dataDir)) << "the resting statue keeps the place, no more";
+
+    // Back at that checkpoint after a death: the room is rebuilt from it, with the same settings.
+    player->untouchable = false;
+    player->hp = 0;
+    player->isDead = true;
+    player->GetCheckpoint();
+    h.step(60);
+    EXPECT_EQ(savecheckAt({0, -4}), false);
+    touch({4, -4});
+    EXPECT_TRUE(game::saveFileExists(dataDir)) << "the other one still saves";
+}
+
+// An enemy killed in the very frame its room is stored is remembered by its corpse alone, and a
+// corpse lies where its enemy was, even one killed before its first frame.
+TEST_F(RoomMemory, AKilledEnemyIsRememberedOnlyAsItsCorpseWhereItWas) {
+    start(1);
+    auto& slime = place(h.world, "Prefabs/Enemy1", {5, 3}).require<Enemy>();
+    slime.hp = player->dmg;
+    slime.Hit();  // before its first frame: never measured
+    memory->addCurrentRoom();
+    const auto& stored = memory->rooms.at("Room 1")->esa_list;
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].enemyType, Enemy_Type::ENEMY1_CORPSE);
+    EXPECT_EQ(stored[0].pos, (Vec2{5, 3}));
 }
 
 TEST_F(RoomMemory, KeysComeBackUnderRecreatedCarriersButKeyholdersBringTheirOwn) {
