@@ -8,12 +8,13 @@
 #include "engine/core/ContentName.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/World.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
 void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& v, FieldContext& ctx) {
     if (j.is_null()) { v = {}; return; }
-    if (!j.is_string()) ctx.fail("expected a template path such as \"Prefabs/Rock\", got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a template path such as \"Prefabs/Rock\", got " + excerptOf(j));
     v.path = j.get<std::string>();
     if (ctx.world && !ctx.world->templates().exists(v.path)) ctx.fail("no template '" + v.path + "'");
 }
@@ -53,12 +54,7 @@ const json& Templates::load(std::string_view path) {
                         " deep: " + chainTo(path));
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": no such template '" + std::string(path) + "'");
-    json parsed;
-    try {
-        parsed = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json parsed = parseContentJson<json>(in, file.string());
     // Build it once in a scratch world so that a broken template is reported now, whole, and
     // never half-copied into the game.
     {
@@ -212,7 +208,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
     auto text = [&](const char* key) -> const json* {
         auto it = d.find(key);
         if (it == d.end()) return nullptr;
-        if (!it->is_string()) failAt(file_, where, std::string("field '") + key + "': expected a string, got " + it->dump());
+        if (!it->is_string()) failAt(file_, where, std::string("field '") + key + "': expected a string, got " + excerptOf(*it));
         return &*it;
     };
     if (auto* v = text("name")) obj.name = v->get<std::string>();
@@ -224,7 +220,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
         obj.layer = world_.layers.indexOf(layer);
     }
     if (auto it = d.find("active"); it != d.end()) {
-        if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + it->dump());
+        if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + excerptOf(*it));
         obj.activeSelf_ = it->get<bool>();
     }
 }
@@ -294,6 +290,9 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
                 if (deferredFor_[i].first == c && deferredFor_[i].second == f) deferred_[i] = nullptr;
             deferredFor_.resize(deferred_.size(), {c, f});
         }
+        if (t->checkFields)
+            if (auto problem = t->checkFields(*c))
+                failAt(file_, where, "field '" + type + "." + problem->field + "': " + problem->what);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,8 +11,16 @@ struct b2Fixture;
 
 namespace engine {
 
+class ContentCheck;
 class PhysicsWorld;
 class RigidBody;
+
+// What the physics accepts of a shape, in world units: no length or coordinate beyond this (Box2D
+// squares them: 1e30 sizes made infinite masses), no side or gap between points below
+// `MinColliderLength` (Box2D merges such points and asserts on what is left).
+inline constexpr float MaxColliderLength = 10000;
+inline constexpr float MaxScaledColliderLength = 100000;
+inline constexpr float MinColliderLength = 0.005f;   // Box2D's linear slop
 
 // The shape a body collides with. On an object with a RigidBody it becomes part of that body;
 // elsewhere it gets a body of its own: static at the root, following its object when it sits
@@ -30,6 +39,13 @@ public:
     void markShapeDirty() { dirty_ = true; }
 
     RigidBody* attachedBody() const { return attached_; }
+
+    // Values refused whatever the object's scale: bounds on every field, point counts.
+    virtual std::optional<FieldProblem> fieldProblem() const;
+    // What Box2D would refuse of the shape at this world scale: lengths past the bound, sides
+    // too short, points it would merge. Checked before every build and by the content check.
+    virtual std::optional<FieldProblem> shapeProblem(Vec2 scale) const;
+    void checkContent(ContentCheck& check) const;
 
 protected:
     friend class PhysicsWorld;
@@ -53,6 +69,8 @@ class BoxCollider : public Collider {
 public:
     Vec2 size{1, 1};
     static void describe(Fields<BoxCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -62,6 +80,8 @@ class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
     static void describe(Fields<CircleCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -72,6 +92,8 @@ class PolygonCollider : public Collider {
 public:
     std::vector<Vec2> points;
     static void describe(Fields<PolygonCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -83,6 +105,8 @@ public:
     std::vector<Vec2> points;
     bool loop = false;
     static void describe(Fields<EdgeCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;

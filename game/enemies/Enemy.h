@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -87,6 +88,12 @@ public:
     void onFrame() override;
     void onCollisionEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<Enemy>& f);
+    std::optional<engine::FieldProblem> fieldProblem() const;
+
+    // What a shooter may let out, whatever its template or save says: the largest shipped volley
+    // is 3 + 3 shots, the shortest shipped cooldown 1.2 s.
+    static constexpr int MaxVolley = 8;             // randPLimit and pBase each
+    static constexpr float MinShotCooldown = 0.5f;  // seconds between volleys
 
 private:
     void chase(float dt);

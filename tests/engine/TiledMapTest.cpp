@@ -309,7 +309,7 @@ TEST(TiledMapErrors, RejectsUnreadableFiles) {
         ADD_FAILURE() << "expected DataError";
     } catch (const DataError& e) {
         std::string msg = e.what();
-        EXPECT_NE(msg.find("broken.tmj: invalid JSON"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("broken.tmj: not valid JSON"), std::string::npos) << msg;
         EXPECT_NE(msg.find("line 2"), std::string::npos) << msg;
     }
 }
