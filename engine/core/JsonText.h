@@ -69,6 +69,7 @@ private:
             if (l.array) path += "[" + std::to_string(l.index == 0 ? 0 : l.index - 1) + "]";
             else path += (path.empty() ? "" : ".") + printableExcerpt(l.key);
         }
+        if (path.size() > 80) path = path.substr(0, 80) + "...";
         return path.empty() ? std::string() : "field '" + path + "': ";
     }
     bool value() {

@@ -123,9 +123,15 @@ std::optional<FieldProblem> Collider::shapeProblem(Vec2 scale) const {
     return firstProblem({scaledLength("offset", offset.x * scale.x), scaledLength("offset", offset.y * scale.y)});
 }
 
-void Collider::checkContent(ContentCheck& check) const {
+Vec2 Collider::builtScale() const {
     Vec3 s = object().lossyScale();
-    if (auto p = shapeProblem({s.x, s.y})) check.problem(p->field, p->what);
+    return {s.x, s.y};
+}
+
+// The builder checked the shape at the scale the object had as its fields were read; a room's
+// object may scale its template's afterwards.
+void Collider::checkContent(ContentCheck& check) const {
+    if (auto p = shapeProblem(builtScale())) check.problem(p->field, p->what);
 }
 
 namespace {
@@ -143,7 +149,7 @@ void BoxCollider::describe(Fields<BoxCollider>& f) {
 
 std::optional<FieldProblem> BoxCollider::fieldProblem() const {
     return firstProblem({Collider::fieldProblem(), outsideBounds("size", size.x, MinColliderLength, MaxColliderLength),
-                         outsideBounds("size", size.y, MinColliderLength, MaxColliderLength)});
+                         outsideBounds("size", size.y, MinColliderLength, MaxColliderLength), shapeProblem(builtScale())});
 }
 
 std::optional<FieldProblem> BoxCollider::shapeProblem(Vec2 scale) const {
@@ -167,7 +173,8 @@ void CircleCollider::describe(Fields<CircleCollider>& f) {
 }
 
 std::optional<FieldProblem> CircleCollider::fieldProblem() const {
-    return firstProblem({Collider::fieldProblem(), outsideBounds("radius", radius, MinColliderLength, MaxColliderLength)});
+    return firstProblem({Collider::fieldProblem(), outsideBounds("radius", radius, MinColliderLength, MaxColliderLength),
+                         shapeProblem(builtScale())});
 }
 
 std::optional<FieldProblem> CircleCollider::shapeProblem(Vec2 scale) const {
@@ -191,7 +198,7 @@ void PolygonCollider::describe(Fields<PolygonCollider>& f) {
 std::optional<FieldProblem> PolygonCollider::fieldProblem() const {
     if (points.size() < 3 || points.size() > static_cast<std::size_t>(b2_maxPolygonVertices))
         return FieldProblem{"points", "a polygon has 3 to 8 points, not " + std::to_string(points.size())};
-    return firstProblem({Collider::fieldProblem(), coordinates("points", points, MaxColliderLength)});
+    return firstProblem({Collider::fieldProblem(), coordinates("points", points, MaxColliderLength), shapeProblem(builtScale())});
 }
 
 std::optional<FieldProblem> PolygonCollider::shapeProblem(Vec2 scale) const {
@@ -231,7 +238,7 @@ std::optional<FieldProblem> edgeCountProblem(const std::vector<Vec2>& points, bo
 
 std::optional<FieldProblem> EdgeCollider::fieldProblem() const {
     return firstProblem({edgeCountProblem(points, loop), Collider::fieldProblem(),
-                         coordinates("points", points, MaxColliderLength)});
+                         coordinates("points", points, MaxColliderLength), shapeProblem(builtScale())});
 }
 
 std::optional<FieldProblem> EdgeCollider::shapeProblem(Vec2 scale) const {

@@ -48,6 +48,8 @@ public:
     void checkContent(ContentCheck& check) const;
 
 protected:
+    // The object's scale in the world as it stands: the builder's and the check's view of the shape.
+    Vec2 builtScale() const;
     friend class PhysicsWorld;
     // Adds this collider's fixtures to `body`; `scale` is the object's world scale.
     virtual void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) = 0;
