@@ -91,9 +91,10 @@ public:
     std::optional<engine::FieldProblem> fieldProblem() const;
 
     // What a shooter may let out, whatever its template or save says: the largest shipped volley
-    // is 3 + 3 shots, the shortest shipped cooldown 1.2 s.
-    static constexpr int MaxVolley = 8;             // randPLimit and pBase each
-    static constexpr float MinShotCooldown = 0.5f;  // seconds between volleys
+    // is 3 + 3 shots, the shortest shipped cooldown 1.2 s. At these bounds 100 shooters (a save's
+    // most) cost about twice as much a frame as 100 shipped ones; at 8 + 8 and 0.5 s, nine times.
+    static constexpr int MaxVolley = 4;             // randPLimit and pBase each
+    static constexpr float MinShotCooldown = 1.0f;  // seconds between volleys
 
 private:
     void chase(float dt);

@@ -20,7 +20,7 @@ inline constexpr float MaxSavedMass = 10000;        // also the bound of linear 
 inline constexpr float MaxSavedStat = 1e6f;         // health, damage, speeds, timers
 // randPLimit and pBase each, 0 up: the largest shipped volley is 3 + 3 (Enemy::MaxVolley, which
 // play keeps to whatever a save says; 64 each with no cooldown stalled 240 frames for 14.7 s).
-inline constexpr int MaxSavedProjectiles = 8;
+inline constexpr int MaxSavedProjectiles = 4;
 
 // What the game's templates are: a drop must be a pickup, particles a particle effect.
 struct TemplateKinds {

@@ -414,18 +414,18 @@ TEST_F(EnemyBrokenContent, AMissingCorpseTemplateStillRemovesTheDeadEnemy) {
 using EnemyBoundedWork = EnemyWorld;
 
 // Whatever a save or game code sets: 64 + 64 shots a frame with no cooldown once stalled 240
-// frames for 14.7 s; a volley is at most 8 + 8 and the next comes 30 frames later at the soonest.
+// frames for 14.7 s; a volley is at most 4 + 4 and the next comes a second later at the soonest.
 TEST_F(EnemyBoundedWork, VolleysAndCooldownsStayWithinWhatTheGameLetsOut) {
     auto& e = enemy(E::ENEMY3, {0, 3}, [](Enemy& en) {
         en.randPLimit = 1000000, en.pBase = 1000000;
         en.shoot = true, en.shootCD = 0, en.shootTimer = 1, en.shootDelay = 0, en.shootRandCD = 0, en.speed = 0;
     });
     h.step();
-    EXPECT_EQ(shots(), 16);
-    EXPECT_FLOAT_EQ(e.shootCD, 0.5f);
+    EXPECT_EQ(shots(), 8);
+    EXPECT_FLOAT_EQ(e.shootCD, 1.0f);
     EXPECT_EQ(plays("spit"), 1);
-    h.step(29);
-    EXPECT_EQ(plays("spit"), 1) << "no second volley before 30 frames";
+    h.step(59);
+    EXPECT_EQ(plays("spit"), 1) << "no second volley before 60 frames";
     h.step(2);
     EXPECT_EQ(plays("spit"), 2);
 }
@@ -433,15 +433,15 @@ TEST_F(EnemyBoundedWork, VolleysAndCooldownsStayWithinWhatTheGameLetsOut) {
 // A room full of shooters keeps at most 128 shots alive: the oldest go, and the log says so once.
 TEST_F(EnemyBoundedWork, TheOldestShotsMakeWayPastTheLiveBound) {
     LogCapture log;
-    for (int i = 0; i < 10; ++i)
-        enemy(E::ENEMY3, {static_cast<float>(i) - 5, 3}, [](Enemy& en) {
-            en.randPLimit = 8, en.pBase = 8;
-            en.shoot = true, en.shootCD = 0, en.shootTimer = 1, en.shootDelay = 0.5f, en.shootRandCD = 0.5f, en.speed = 0;
+    for (int i = 0; i < 20; ++i)
+        enemy(E::ENEMY3, {static_cast<float>(i % 10) - 5, 3.0f + static_cast<float>(i / 10)}, [](Enemy& en) {
+            en.randPLimit = 4, en.pBase = 4;
+            en.shoot = true, en.shootCD = 0, en.shootTimer = 1, en.shootDelay = 1, en.shootRandCD = 1, en.speed = 0;
         });
     h.step(2);
     EXPECT_EQ(LiveShots::of(h.world).count(), 128u);
     EXPECT_LE(shots(), 128);
-    h.step(31);
+    h.step(61);
     EXPECT_EQ(LiveShots::of(h.world).count(), 128u);
     EXPECT_EQ(log.count("shots: more than 128 alive in the world; the oldest make way"), 1);
     EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
@@ -450,10 +450,10 @@ TEST_F(EnemyBoundedWork, TheOldestShotsMakeWayPastTheLiveBound) {
 // The same bounds in a template are refused where the fields are read, in play as in the check.
 TEST_F(EnemyBoundedWork, ATemplateAskingForMoreIsRefusedNamingTheField) {
     struct Case { const char* fields; const char* named; };
-    for (auto [fields, named] : {Case{R"("pBase": 1000000)", "field 'Enemy.pBase': 1e+06 is outside 0 to 8"},
-                                 Case{R"("randPLimit": -1)", "field 'Enemy.randPLimit': -1 is outside 0 to 8"},
-                                 Case{R"("shootDelay": 0)", "field 'Enemy.shootDelay': 0 is outside 0.5 to 1e+06"},
-                                 Case{R"("shootRandCD": 0.1)", "field 'Enemy.shootRandCD'"}}) {
+    for (auto [fields, named] : {Case{R"("pBase": 1000000)", "field 'Enemy.pBase': 1e+06 is outside 0 to 4"},
+                                 Case{R"("randPLimit": 5)", "field 'Enemy.randPLimit': 5 is outside 0 to 4"},
+                                 Case{R"("shootDelay": 0.99)", "field 'Enemy.shootDelay': 0.99 is outside 1 to 1e+06"},
+                                 Case{R"("shootRandCD": 0)", "field 'Enemy.shootRandCD'"}}) {
         SCOPED_TRACE(fields);
         h.world.templates().define("Prefabs/Eager", json::parse(std::string(R"({"name": "Eager", "components": [{"type": "Enemy", )") + fields + "}]}"));
         try {
