@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Excerpt.h"
@@ -63,6 +64,11 @@ void FieldCodec<bool>::read(const json& j, bool& v, FieldContext& ctx) {
 
 void FieldCodec<int>::read(const json& j, int& v, FieldContext& ctx) {
     if (!j.is_number_integer()) ctx.fail("expected an integer, got " + excerptOf(j));
+    // Read wide first: 1e19 written as a whole number would wrap into any int at all.
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        ctx.fail(excerptOf(j) + " is beyond the range of a whole number here");
     v = j.get<int>();
 }
 

@@ -142,6 +142,8 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
          {"field 'components[0].sprite[0][0]", "nested more than 128 deep"}},
         {R"({"name": "T", "components": [{"type": "RigidBody", "mass": 1e39}]})",
          {"object 'T'", "field 'RigidBody.mass'", "1e+39 is beyond the range of a number here"}},
+        {R"({"name": "T", "components": [{"type": "ParticleSystem", "maxParticles": 10000000000000000000}]})",
+         {"field 'ParticleSystem.maxParticles': 10000000000000000000 is beyond the range of a whole number"}},
         {R"({"name": "T", "components": [{"type": "ParticleSystem", "rateOverTime": 1e9}]})",
          {"object 'T'", "field 'ParticleSystem.rateOverTime': 1e+09 is outside 0 to 1000"}},
         {R"({"name": "T", "components": [{"type": "ParticleSystem", "looping": true, "duration": 1e-6}]})",
