@@ -190,7 +190,7 @@ void ObjectBuilder::checkDescription(const json& d, const std::string& where) {
     if (!d.is_object()) failAt(file_, where, "an object description must be a JSON object");
     if (++depth_ > 64) failAt(file_, where, "templates nest too deeply (a template that includes itself?)");
     for (auto& [key, value] : d.items())
-        if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + key + "'");
+        if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + printableExcerpt(key) + "'");
 }
 
 // The object the description starts from: a copy of its template, or a new empty object.
@@ -200,7 +200,7 @@ SceneObject& ObjectBuilder::makeBase(const json& d, SceneObject* parent, const s
     if (!it->is_string()) failAt(file_, where, "'template' must name a template");
     std::string path = it->get<std::string>();
     // The template's own problems name its file; a missing one is this file's problem.
-    if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + path + "'");
+    if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + printableExcerpt(path) + "'");
     return buildOne(world_.templates().load(path), parent, where);
 }
 
@@ -255,7 +255,7 @@ void ObjectBuilder::applyOverrides(SceneObject& obj, const json& overrides, cons
     if (!overrides.is_object()) failAt(file_, where, "'overrides' must map child paths to component lists");
     for (auto& [path, list] : overrides.items()) {
         SceneObject* target = childAt(obj, path);
-        if (!target) failAt(file_, where, "'overrides': no child '" + path + "'");
+        if (!target) failAt(file_, where, "'overrides': no child '" + printableExcerpt(path) + "'");
         applyComponents(*target, list, where + "/" + path);
     }
 }
@@ -270,7 +270,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
             failAt(file_, where, "each component needs a \"type\"");
         std::string type = entry[kindKey].get<std::string>();
         const ComponentType* t = registry.find(type);
-        if (!t) failAt(file_, where, "unknown component '" + type + "'");
+        if (!t) failAt(file_, where, "unknown component '" + printableExcerpt(type) + "'");
         // A component listed again over a template's own adds nothing new: it overrides fields.
         Component* c = nullptr;
         for (auto& existing : o.components())
@@ -279,7 +279,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
         for (auto& [key, value] : entry.items()) {
             if (key == kindKey) continue;
             const FieldInfo* f = t->field(key);
-            if (!f) failAt(file_, where, "component '" + type + "' has no field '" + key + "'");
+            if (!f) failAt(file_, where, "component '" + type + "' has no field '" + printableExcerpt(key) + "'");
             FieldContext ctx{&world_, &o, file_, type + "." + key, &roots_, &deferred_};
             deferredFor_.resize(deferred_.size(), {nullptr, nullptr});
             const std::size_t before = deferred_.size();

@@ -34,7 +34,7 @@ struct Where {
     [[noreturn]] void fail(const std::string& what) const { throw DataError(text() + ": " + what); }
 };
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) { return "'" + printableExcerpt(s, 80) + "'"; }
 
 const json* field(const json& obj, const char* key) {
     auto it = obj.find(key);

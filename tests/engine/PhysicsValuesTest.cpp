@@ -188,3 +188,28 @@ TEST(PhysicsValues, AShapeScaledPastWhatBox2DTakesIsLeftOutWithOneLine) {
     EXPECT_NE(log.errors()[0].find("PolygonCollider on 'Squashed', field 'points'"), std::string::npos) << log.errors()[0];
     EXPECT_GT(ball.position().x, 0);
 }
+
+// The bounds leave every shape Box2D takes alone: either winding, a point on an edge (Box2D drops
+// it), the smallest box, chains and loops, scaled up and down within the bounds.
+TEST(PhysicsValues, ShapesWithinTheBoundsBuildAndPlayWithoutALine) {
+    struct Case {
+        const char* name;
+        json description;
+    };
+    const json triangle = {{0, 0}, {1, 0}, {0, 1}};
+    const Case cases[] = {
+        {"triangle", withComponents({dynamicBody(), collider("PolygonCollider", {{"points", triangle}})})},
+        {"clockwise triangle", withComponents({dynamicBody(), collider("PolygonCollider", {{"points", {{0, 0}, {0, 1}, {1, 0}}}})})},
+        {"square with a point on an edge",
+         withComponents({collider("PolygonCollider", {{"points", {{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}}}})})},
+        {"eight points", withComponents({collider("PolygonCollider", {{"points", {{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}}})})},
+        {"smallest box on a moving body", withComponents({dynamicBody(), collider("BoxCollider", {{"size", {0.005, 0.005}}})})},
+        {"largest box", withComponents({collider("BoxCollider", {{"size", {10000, 10000}}})})},
+        {"chain", withComponents({collider("EdgeCollider", {{"points", {{0, 0}, {1, 0}, {1, 1}}}})})},
+        {"loop", withComponents({collider("EdgeCollider", {{"points", {{0, 0}, {1, 0}, {1, 1}}}, {"loop", true}})})},
+        {"triangle scaled by 48", withComponents({collider("PolygonCollider", {{"points", triangle}})}, {{"scale", {48, 48, 1}}})},
+        {"triangle mirrored", withComponents({dynamicBody(), collider("PolygonCollider", {{"points", triangle}})}, {{"scale", {-1, 1, 1}}})},
+        {"triangle scaled by 0.1", withComponents({dynamicBody(), collider("PolygonCollider", {{"points", triangle}})}, {{"scale", {0.1, 0.1, 1}}})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(outcomeOf(c.description), Played) << c.name;
+}
