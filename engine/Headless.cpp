@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"
 #include "engine/render/MotionInterpolation.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -40,12 +41,7 @@ void Headless::step(int frames) {
 void Headless::loadSceneFile(const std::filesystem::path& file, const std::string& sceneName) {
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": cannot open");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json doc = parseContentJson<json>(in, file.string());
     json objects = doc.is_object() && doc.contains("objects") ? doc["objects"] : doc;
     auto name = file.string();
     world.scenes().define(sceneName, [objects, name](World& w) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/World.h"
@@ -40,9 +41,10 @@ std::string readGameId(const std::filesystem::path& contentRoot, std::string& pr
     std::ifstream in(file);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("not valid JSON: ") + e.what());
+        j = parseContentJson<nlohmann::json>(in, file.string());
+    } catch (const DataError& e) {
+        problem = e.what();
+        return std::string();
     }
     if (!j.is_object()) return fail("expected {\"advertising\": {\"gameId\": \"...\"}}");
     auto ads = j.find("advertising");

@@ -9,6 +9,7 @@
 
 #include "engine/audio/ClipDecoder.h"
 #include "engine/audio/MixBus.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
@@ -99,8 +100,14 @@ Mix_Chunk* Audio::chunk(const AudioClip& clip) {
         if (!d->second->chunk()) logError("audio: cannot load '" + clip.path + "': " + d->second->error());
         return chunks_[clip.path] = d->second->chunk();
     }
-    Mix_Chunk* c = Mix_LoadWAV((root_ / clip.path).string().c_str());
-    if (!c) logError("audio: cannot load '" + clip.path + "': " + Mix_GetError());
+    // Checked from its header first: the mixer converts the whole file in memory.
+    Mix_Chunk* c = nullptr;
+    if (auto problem = soundFileProblem(root_ / clip.path); !problem.empty()) {
+        logError("audio: cannot load '" + clip.path + "': " + problem);
+    } else {
+        c = Mix_LoadWAV((root_ / clip.path).string().c_str());
+        if (!c) logError("audio: cannot load '" + clip.path + "': " + Mix_GetError());
+    }
     chunks_[clip.path] = c;  // a broken file is reported once, then stays silent
     return c;
 }
@@ -121,15 +128,9 @@ float Audio::clipLength(const AudioClip& clip) {
     } else {
         // Without a device the length still matters: a source reports playing for that long.
         // (A file that is not WAV has no length here.)
-        SDL_AudioSpec wav;
-        Uint8* data = nullptr;
-        Uint32 bytes = 0;
-        if (SDL_LoadWAV((root_ / clip.path).string().c_str(), &wav, &data, &bytes)) {
-            int frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-            if (frameBytes > 0 && wav.freq > 0)
-                seconds = static_cast<float>(bytes) / static_cast<float>(frameBytes * wav.freq);
-            SDL_FreeWAV(data);
-        }
+        // Read from the header: a file that would not play has no length.
+        SoundFormat format;
+        if (soundFileProblem(root_ / clip.path, &format).empty()) seconds = static_cast<float>(format.seconds);
     }
     lengths_[clip.path] = seconds;
     return seconds;

@@ -13,7 +13,7 @@ void FieldCodec<AudioClip>::read(const json& j, AudioClip& v, FieldContext& ctx)
         v = {};
         return;
     }
-    if (!j.is_string()) ctx.fail("expected a sound path such as \"sounds/swing1.wav\", got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a sound path such as \"sounds/swing1.wav\", got " + excerptOf(j));
     std::string path = j.get<std::string>();
     if (ctx.world && !path.empty()) {
         std::error_code ec;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundFile.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,11 @@ ClipDecoder::~ClipDecoder() {
 }
 
 void ClipDecoder::decode() {
+    if (auto problem = soundFileProblem(file_); !problem.empty()) {
+        error_ = problem;
+        done_.store(true, std::memory_order_release);
+        return;
+    }
     SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;

@@ -23,4 +23,13 @@ inline std::string printableExcerpt(std::string_view text, std::size_t limit = 4
     return out;
 }
 
+// What a message quotes of a JSON value it did not write: a scalar as written, cut as above, a
+// container by its size only (dumping a deep one would recurse through all of it).
+template <class Json>
+std::string excerptOf(const Json& j) {
+    if (j.is_array()) return "an array of " + std::to_string(j.size());
+    if (j.is_object()) return "an object of " + std::to_string(j.size()) + " members";
+    return printableExcerpt(j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 }  // namespace engine

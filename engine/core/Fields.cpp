@@ -1,5 +1,12 @@
 #include "engine/core/Fields.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Excerpt.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -15,8 +22,12 @@ std::string objectPath(const SceneObject* o) {
 }
 
 float number(const json& j, FieldContext& ctx, const char* what) {
-    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + j.dump());
-    return j.get<float>();
+    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + excerptOf(j));
+    // A double beyond a float's range would become infinity (or undefined behaviour) here.
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        ctx.fail(excerptOf(j) + " is beyond the range of a number here (about 3.4e38)");
+    return static_cast<float>(d);
 }
 
 // Vectors and colours may be written as an array or as an object with named members.
@@ -26,9 +37,16 @@ float member(const json& j, const char* name, std::size_t index, float fallback,
         auto it = j.find(name);
         return it == j.end() ? fallback : number(*it, ctx, "a number");
     }
-    ctx.fail("expected an array or an object, got " + j.dump());
+    ctx.fail("expected an array or an object, got " + excerptOf(j));
 }
 }  // namespace
+
+std::optional<FieldProblem> outsideBounds(std::string field, double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return std::nullopt;
+    char text[96];
+    std::snprintf(text, sizeof text, "%g is outside %g to %g", value, lo, hi);
+    return FieldProblem{std::move(field), text};
+}
 
 std::string FieldContext::where() const {
     std::string w = file.empty() ? std::string("<memory>") : file;
@@ -40,19 +58,24 @@ std::string FieldContext::where() const {
 void FieldContext::fail(const std::string& what) const { throw DataError(where() + ": " + what); }
 
 void FieldCodec<bool>::read(const json& j, bool& v, FieldContext& ctx) {
-    if (!j.is_boolean()) ctx.fail("expected true or false, got " + j.dump());
+    if (!j.is_boolean()) ctx.fail("expected true or false, got " + excerptOf(j));
     v = j.get<bool>();
 }
 
 void FieldCodec<int>::read(const json& j, int& v, FieldContext& ctx) {
-    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
+    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + excerptOf(j));
+    // Read wide first: 1e19 written as a whole number would wrap into any int at all.
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     j.get<std::int64_t>() > std::numeric_limits<int>::max())
+        ctx.fail(excerptOf(j) + " is beyond the range of a whole number here");
     v = j.get<int>();
 }
 
 void FieldCodec<float>::read(const json& j, float& v, FieldContext& ctx) { v = number(j, ctx, "a number"); }
 
 void FieldCodec<std::string>::read(const json& j, std::string& v, FieldContext& ctx) {
-    if (!j.is_string()) ctx.fail("expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a string, got " + excerptOf(j));
     v = j.get<std::string>();
 }
 
@@ -77,7 +100,7 @@ void FieldCodec<Color>::read(const json& j, Color& v, FieldContext& ctx) {
             } catch (const std::exception&) {
             }
         }
-        ctx.fail("expected a colour like \"#ff8800\", got " + j.dump());
+        ctx.fail("expected a colour like \"#ff8800\", got " + excerptOf(j));
     }
     v = {member(j, "r", 0, 1, ctx), member(j, "g", 1, 1, ctx), member(j, "b", 2, 1, ctx), member(j, "a", 3, 1, ctx)};
 }
@@ -126,7 +149,7 @@ void deferReference(const json& j, FieldContext& ctx, std::function<bool(SceneOb
         bind(nullptr);
         return;
     }
-    if (!j.is_string()) ctx.fail("expected an object path, got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected an object path, got " + excerptOf(j));
     ctx.deferred->push_back([copy = ctx, path = j.get<std::string>(), bind = std::move(bind)]() mutable {
         SceneObject* o = resolveForField(copy, path);
         if (!o) copy.fail("no object at '" + path + "'");

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -108,7 +110,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (j.is_string())
             for (auto& [value, name] : EnumNames<E>::values())
                 if (j.get<std::string>() == name) { v = value; return; }
-        ctx.fail("expected an enumeration value, got " + j.dump());
+        ctx.fail("expected an enumeration value, got " + excerptOf(j));
     }
     static json write(const E& v) { return static_cast<int>(v); }
 };
@@ -116,7 +118,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static void read(const json& j, std::vector<V>& v, FieldContext& ctx) {
-        if (!j.is_array()) ctx.fail("expected an array, got " + j.dump());
+        if (!j.is_array()) ctx.fail("expected an array, got " + excerptOf(j));
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<V>::read(j[i], v[i], ctx);
@@ -158,6 +160,20 @@ struct FieldCodec<Ref<T>> {
     static json write(const Ref<T>& v) { return v ? json(detail::objectNameOf(v.get())) : json(nullptr); }
 };
 
+// A value a kind cannot work with whatever the folder holds: a negative drag, a repeated point.
+struct FieldProblem {
+    std::string field, what;
+};
+
+// The problem of a value outside lo to hi ("-1 is outside 0 to 10000"), or none.
+std::optional<FieldProblem> outsideBounds(std::string field, double value, double lo, double hi);
+// The first of several checks that found a problem.
+inline std::optional<FieldProblem> firstProblem(std::initializer_list<std::optional<FieldProblem>> checks) {
+    for (auto& c : checks)
+        if (c) return c;
+    return std::nullopt;
+}
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const json&, FieldContext&)> read;
@@ -196,6 +212,9 @@ struct ComponentType {
     // Content problems only the kind itself can see (a door naming a room that does not exist);
     // run by the content check on every built object. Empty for most kinds.
     std::function<void(const Component&, ContentCheck&)> check;
+    // Values the kind refuses on their own (bounds, shapes Box2D would assert on); run by the
+    // builder after each component's fields, so play refuses what the check refuses.
+    std::function<std::optional<FieldProblem>(const Component&)> checkFields;
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields) if (f.name == n) return &f;
         return nullptr;
@@ -216,18 +235,21 @@ private:
 };
 
 // Registers C under `name`; C::describe(Fields<C>&) lists its fields, and an optional
-// `void checkContent(ContentCheck&) const` reports its own content problems. Registering twice is harmless.
+// `void checkContent(ContentCheck&) const` reports its own content problems and an optional
+// `std::optional<FieldProblem> fieldProblem() const` its refused values. Registering twice is harmless.
 template <class C>
 void registerComponent(const char* name) {
     auto& reg = ComponentRegistry::instance();
     if (reg.find(std::type_index(typeid(C)))) return;
-    ComponentType t{name, std::type_index(typeid(C)), [] { return Component::make<C>(); }, {}, {}};
+    ComponentType t{name, std::type_index(typeid(C)), [] { return Component::make<C>(); }, {}, {}, {}};
     if constexpr (requires(Fields<C>& f) { C::describe(f); }) {
         Fields<C> f(t.fields);
         C::describe(f);
     }
     if constexpr (requires(const C& c, ContentCheck& k) { c.checkContent(k); })
         t.check = [](const Component& c, ContentCheck& k) { static_cast<const C&>(c).checkContent(k); };
+    if constexpr (requires(const C& c) { c.fieldProblem(); })
+        t.checkFields = [](const Component& c) { return static_cast<const C&>(c).fieldProblem(); };
     reg.add(std::move(t));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ContentName.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -18,12 +19,7 @@ Scenes::Scenes(World& world) : world_(world) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
         std::ifstream in(file);
-        json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::parse_error& e) {
-            throw DataError(file.string() + ": not valid JSON: " + e.what());
-        }
+        json doc = parseContentJson<json>(in, file.string());
         const json* objects = doc.is_object() && doc.contains("objects") ? &doc["objects"] : &doc;
         if (!objects->is_array()) throw DataError(file.string() + ": expected { \"objects\": [ ... ] }");
         {  // check it whole before the current scene is thrown away

@@ -8,12 +8,13 @@
 #include "engine/core/ContentName.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/World.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
 void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& v, FieldContext& ctx) {
     if (j.is_null()) { v = {}; return; }
-    if (!j.is_string()) ctx.fail("expected a template path such as \"Prefabs/Rock\", got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a template path such as \"Prefabs/Rock\", got " + excerptOf(j));
     v.path = j.get<std::string>();
     if (ctx.world && !ctx.world->templates().exists(v.path)) ctx.fail("no template '" + v.path + "'");
 }
@@ -53,12 +54,7 @@ const json& Templates::load(std::string_view path) {
                         " deep: " + chainTo(path));
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": no such template '" + std::string(path) + "'");
-    json parsed;
-    try {
-        parsed = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json parsed = parseContentJson<json>(in, file.string());
     // Build it once in a scratch world so that a broken template is reported now, whole, and
     // never half-copied into the game.
     {
@@ -194,7 +190,7 @@ void ObjectBuilder::checkDescription(const json& d, const std::string& where) {
     if (!d.is_object()) failAt(file_, where, "an object description must be a JSON object");
     if (++depth_ > 64) failAt(file_, where, "templates nest too deeply (a template that includes itself?)");
     for (auto& [key, value] : d.items())
-        if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + key + "'");
+        if (!objectKeys.count(key)) failAt(file_, where, "unknown key '" + printableExcerpt(key) + "'");
 }
 
 // The object the description starts from: a copy of its template, or a new empty object.
@@ -204,7 +200,7 @@ SceneObject& ObjectBuilder::makeBase(const json& d, SceneObject* parent, const s
     if (!it->is_string()) failAt(file_, where, "'template' must name a template");
     std::string path = it->get<std::string>();
     // The template's own problems name its file; a missing one is this file's problem.
-    if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + path + "'");
+    if (!world_.templates().exists(path)) failAt(file_, where, "field 'template': no such template '" + printableExcerpt(path) + "'");
     return buildOne(world_.templates().load(path), parent, where);
 }
 
@@ -212,7 +208,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
     auto text = [&](const char* key) -> const json* {
         auto it = d.find(key);
         if (it == d.end()) return nullptr;
-        if (!it->is_string()) failAt(file_, where, std::string("field '") + key + "': expected a string, got " + it->dump());
+        if (!it->is_string()) failAt(file_, where, std::string("field '") + key + "': expected a string, got " + excerptOf(*it));
         return &*it;
     };
     if (auto* v = text("name")) obj.name = v->get<std::string>();
@@ -224,7 +220,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
         obj.layer = world_.layers.indexOf(layer);
     }
     if (auto it = d.find("active"); it != d.end()) {
-        if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + it->dump());
+        if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + excerptOf(*it));
         obj.activeSelf_ = it->get<bool>();
     }
 }
@@ -259,7 +255,7 @@ void ObjectBuilder::applyOverrides(SceneObject& obj, const json& overrides, cons
     if (!overrides.is_object()) failAt(file_, where, "'overrides' must map child paths to component lists");
     for (auto& [path, list] : overrides.items()) {
         SceneObject* target = childAt(obj, path);
-        if (!target) failAt(file_, where, "'overrides': no child '" + path + "'");
+        if (!target) failAt(file_, where, "'overrides': no child '" + printableExcerpt(path) + "'");
         applyComponents(*target, list, where + "/" + path);
     }
 }
@@ -274,7 +270,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
             failAt(file_, where, "each component needs a \"type\"");
         std::string type = entry[kindKey].get<std::string>();
         const ComponentType* t = registry.find(type);
-        if (!t) failAt(file_, where, "unknown component '" + type + "'");
+        if (!t) failAt(file_, where, "unknown component '" + printableExcerpt(type) + "'");
         // A component listed again over a template's own adds nothing new: it overrides fields.
         Component* c = nullptr;
         for (auto& existing : o.components())
@@ -283,7 +279,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
         for (auto& [key, value] : entry.items()) {
             if (key == kindKey) continue;
             const FieldInfo* f = t->field(key);
-            if (!f) failAt(file_, where, "component '" + type + "' has no field '" + key + "'");
+            if (!f) failAt(file_, where, "component '" + type + "' has no field '" + printableExcerpt(key) + "'");
             FieldContext ctx{&world_, &o, file_, type + "." + key, &roots_, &deferred_};
             deferredFor_.resize(deferred_.size(), {nullptr, nullptr});
             const std::size_t before = deferred_.size();
@@ -294,6 +290,9 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
                 if (deferredFor_[i].first == c && deferredFor_[i].second == f) deferred_[i] = nullptr;
             deferredFor_.resize(deferred_.size(), {c, f});
         }
+        if (t->checkFields)
+            if (auto problem = t->checkFields(*c))
+                failAt(file_, where, "field '" + type + "." + problem->field + "': " + problem->what);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/formats/TiledMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -8,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Excerpt.h"
 
 namespace engine {
 
@@ -31,7 +34,7 @@ struct Where {
     [[noreturn]] void fail(const std::string& what) const { throw DataError(text() + ": " + what); }
 };
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) { return "'" + printableExcerpt(s, 80) + "'"; }
 
 const json* field(const json& obj, const char* key) {
     auto it = obj.find(key);
@@ -63,11 +66,25 @@ int nonNegativeField(const json& obj, const char* key, const Where& w) {
     return n;
 }
 
+// Sizes, counts and offsets in pixels or cells: an image is at most 4096 pixels a side, so no
+// real value is larger, and with this bound no product of two of them leaves 64 bits.
+constexpr int MaxPixels = 4096;
+constexpr int MaxTileCount = MaxPixels * MaxPixels;
+// Gids keep their top three bits for flips.
+constexpr std::int64_t MaxGid = (std::int64_t{1} << 29) - 1;
+
+int boundedField(int n, const char* key, const Where& w, int limit) {
+    if (n > limit) w.fail(inQuotes(key) + " is " + std::to_string(n) + ", more than " + std::to_string(limit));
+    return n;
+}
+
 float floatField(const json& obj, const char* key, const Where& w, float fallback) {
     const json* v = field(obj, key);
     if (!v) return fallback;
     if (!v->is_number()) w.fail(inQuotes(key) + " must be a number");
-    return v->get<float>();
+    const double d = v->get<double>();
+    if (!(std::fabs(d) <= 1e9)) w.fail(inQuotes(key) + " is " + excerptOf(*v) + ", beyond 1e9 pixels");
+    return static_cast<float>(d);
 }
 
 bool boolField(const json& obj, const char* key, const Where& w, bool fallback) {
@@ -101,13 +118,9 @@ std::string resolvePath(const fs::path& baseDir, const std::string& relative) {
 }
 
 json parseJson(std::string_view text, const std::string& file) {
-    try {
-        json j = json::parse(text.begin(), text.end());
-        if (!j.is_object()) throw DataError(file + ": top level must be a JSON object");
-        return j;
-    } catch (const json::parse_error& e) {
-        throw DataError(file + ": invalid JSON: " + e.what());
-    }
+    json j = parseContentJson<json>(text, file);
+    if (!j.is_object()) throw DataError(file + ": top level must be a JSON object");
+    return j;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -171,21 +184,24 @@ TiledTileset parseTilesetBody(const json& j, const Where& w, const fs::path& fil
     if (!field(j, "image"))
         w.fail("image collection tile sets are not supported; use a single tile sheet image");
     ts.image = resolvePath(baseDir, stringField(j, "image", w));
-    ts.imageWidth = positiveField(j, "imagewidth", w);
-    ts.imageHeight = positiveField(j, "imageheight", w);
-    ts.tileWidth = positiveField(j, "tilewidth", w);
-    ts.tileHeight = positiveField(j, "tileheight", w);
-    ts.columns = positiveField(j, "columns", w);
-    ts.tileCount = positiveField(j, "tilecount", w);
-    ts.margin = nonNegativeField(j, "margin", w);
-    ts.spacing = nonNegativeField(j, "spacing", w);
+    ts.imageWidth = boundedField(positiveField(j, "imagewidth", w), "imagewidth", w, MaxPixels);
+    ts.imageHeight = boundedField(positiveField(j, "imageheight", w), "imageheight", w, MaxPixels);
+    ts.tileWidth = boundedField(positiveField(j, "tilewidth", w), "tilewidth", w, MaxPixels);
+    ts.tileHeight = boundedField(positiveField(j, "tileheight", w), "tileheight", w, MaxPixels);
+    ts.columns = boundedField(positiveField(j, "columns", w), "columns", w, MaxPixels);
+    ts.tileCount = boundedField(positiveField(j, "tilecount", w), "tilecount", w, MaxTileCount);
+    ts.margin = boundedField(nonNegativeField(j, "margin", w), "margin", w, MaxPixels);
+    ts.spacing = boundedField(nonNegativeField(j, "spacing", w), "spacing", w, MaxPixels);
     ts.properties = parseProperties(j, w, baseDir);
 
     // A tile size that does not match the sheet would make every source rectangle wrong, which
-    // shows up as garbage on screen far away from the cause.
-    TileRect last = ts.sourceRect(ts.tileCount - 1);
-    TileRect lastInRow = ts.sourceRect(std::min(ts.columns, ts.tileCount) - 1);
-    if (lastInRow.x + lastInRow.w > ts.imageWidth || last.y + last.h > ts.imageHeight)
+    // shows up as garbage on screen far away from the cause. Reckoned in 64 bits: the sums of
+    // bounded values still pass 2^31.
+    const std::int64_t rows = (std::int64_t{ts.tileCount} + ts.columns - 1) / ts.columns;
+    const std::int64_t usedColumns = std::min(ts.columns, ts.tileCount);
+    const std::int64_t right = ts.margin + usedColumns * (std::int64_t{ts.tileWidth} + ts.spacing) - ts.spacing;
+    const std::int64_t bottom = ts.margin + rows * (std::int64_t{ts.tileHeight} + ts.spacing) - ts.spacing;
+    if (right > ts.imageWidth || bottom > ts.imageHeight)
         w.fail(std::to_string(ts.tileCount) + " tiles of " + std::to_string(ts.tileWidth) + "x" +
                std::to_string(ts.tileHeight) + " in " + std::to_string(ts.columns) + " columns do not fit the " +
                std::to_string(ts.imageWidth) + "x" + std::to_string(ts.imageHeight) + " image");
@@ -220,7 +236,9 @@ TiledTileset parseTilesetEntry(const json& entry, const Where& mapWhere, const f
         json j = parseJson(*text, tsPath.generic_string());
         ts = parseTilesetBody(j, Where{tsPath.generic_string(), ""}, tsPath);
     }
-    if (firstGid < 1) (mapWhere / ("tileset " + inQuotes(ts.name))).fail("'firstgid' must be at least 1");
+    if (firstGid < 1 || firstGid + std::int64_t{ts.tileCount} - 1 > MaxGid)
+        (mapWhere / ("tileset " + inQuotes(ts.name)))
+            .fail("'firstgid' must be at least 1 and leave its tiles below gid " + std::to_string(MaxGid + 1));
     ts.firstGid = firstGid;
     return ts;
 }
@@ -316,7 +334,7 @@ private:
             };
             if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||
                 v.get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max())
-                at().fail("not a tile id: " + v.dump());
+                at().fail("not a tile id: " + excerptOf(v));
             layer.cells.push_back(checkedCell(static_cast<std::uint32_t>(v.get<std::int64_t>()), at));
         }
     }
@@ -343,7 +361,7 @@ private:
         if (const json* gid = field(o, "gid")) {
             if (!gid->is_number_integer() || gid->get<std::int64_t>() <= 0 ||
                 gid->get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max())
-                w.fail("'gid' is not a tile id: " + gid->dump());
+                w.fail("'gid' is not a tile id: " + excerptOf(*gid));
             obj.tile = checkedCell(static_cast<std::uint32_t>(gid->get<std::int64_t>()), [&] { return w; });
         }
         obj.properties = parseProperties(o, w, baseDir_);
@@ -455,10 +473,10 @@ TiledMap parseTiledMap(std::string_view text, const fs::path& mapPath) {
     std::string orientation = stringField(j, "orientation", w, std::nullopt);
     if (orientation != "orthogonal") w.fail("orientation " + inQuotes(orientation) + " is not supported, only orthogonal");
     if (boolField(j, "infinite", w, false)) w.fail("infinite maps are not supported; untick 'Infinite' in the map properties");
-    map.width = positiveField(j, "width", w);
-    map.height = positiveField(j, "height", w);
-    map.tileWidth = positiveField(j, "tilewidth", w);
-    map.tileHeight = positiveField(j, "tileheight", w);
+    map.width = boundedField(positiveField(j, "width", w), "width", w, MaxPixels);
+    map.height = boundedField(positiveField(j, "height", w), "height", w, MaxPixels);
+    map.tileWidth = boundedField(positiveField(j, "tilewidth", w), "tilewidth", w, MaxPixels);
+    map.tileHeight = boundedField(positiveField(j, "tileheight", w), "tileheight", w, MaxPixels);
     map.backgroundColor = stringField(j, "backgroundcolor", w);
     map.properties = parseProperties(j, w, mapPath.parent_path());
 
@@ -467,7 +485,7 @@ TiledMap parseTiledMap(std::string_view text, const fs::path& mapPath) {
                      [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
     for (std::size_t i = 1; i < map.tilesets.size(); ++i) {
         const TiledTileset& prev = map.tilesets[i - 1];
-        if (prev.firstGid + prev.tileCount > map.tilesets[i].firstGid)
+        if (std::int64_t{prev.firstGid} + prev.tileCount > map.tilesets[i].firstGid)
             w.fail("tile sets " + inQuotes(prev.name) + " and " + inQuotes(map.tilesets[i].name) + " overlap in gid range");
     }
 

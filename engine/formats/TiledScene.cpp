@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
@@ -61,9 +62,9 @@ json valueOf(const TiledProperty& p, const ObjectsById& byId, const std::string&
             const std::string& s = std::get<std::string>(p.value);
             if (!s.empty() && (s[0] == '[' || s[0] == '{')) {
                 try {
-                    return json::parse(s);
-                } catch (const json::parse_error& e) {
-                    fail(mapName, where, "property '" + p.name + "': not valid JSON: " + e.what());
+                    return parseContentJson<json>(s, "property '" + p.name + "'");
+                } catch (const DataError& e) {
+                    fail(mapName, where, e.what());
                 }
             }
             return s;
@@ -127,9 +128,9 @@ json objectDescription(const TiledObject& o, const ObjectsById& byId, const std:
         if (!inline_ || inline_->type != TiledProperty::Type::String)
             fail(mapName, where, "an object of type 'Object' needs a string property 'json' describing it");
         try {
-            d = json::parse(std::get<std::string>(inline_->value));
-        } catch (const json::parse_error& e) {
-            fail(mapName, where, std::string("property 'json': not valid JSON: ") + e.what());
+            d = parseContentJson<json>(std::get<std::string>(inline_->value), "property 'json'");
+        } catch (const DataError& e) {
+            fail(mapName, where, e.what());
         }
         if (!d.is_object()) fail(mapName, where, "property 'json' must hold one object description { ... }");
     } else {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,8 +11,16 @@ struct b2Fixture;
 
 namespace engine {
 
+class ContentCheck;
 class PhysicsWorld;
 class RigidBody;
+
+// What the physics accepts of a shape, in world units: no length or coordinate beyond this (Box2D
+// squares them: 1e30 sizes made infinite masses), no side or gap between points below
+// `MinColliderLength` (Box2D merges such points and asserts on what is left).
+inline constexpr float MaxColliderLength = 10000;
+inline constexpr float MaxScaledColliderLength = 100000;
+inline constexpr float MinColliderLength = 0.005f;   // Box2D's linear slop
 
 // The shape a body collides with. On an object with a RigidBody it becomes part of that body;
 // elsewhere it gets a body of its own: static at the root, following its object when it sits
@@ -31,7 +40,16 @@ public:
 
     RigidBody* attachedBody() const { return attached_; }
 
+    // Values refused whatever the object's scale: bounds on every field, point counts.
+    virtual std::optional<FieldProblem> fieldProblem() const;
+    // What Box2D would refuse of the shape at this world scale: lengths past the bound, sides
+    // too short, points it would merge. Checked before every build and by the content check.
+    virtual std::optional<FieldProblem> shapeProblem(Vec2 scale) const;
+    void checkContent(ContentCheck& check) const;
+
 protected:
+    // The object's scale in the world as it stands: the builder's and the check's view of the shape.
+    Vec2 builtScale() const;
     friend class PhysicsWorld;
     // Adds this collider's fixtures to `body`; `scale` is the object's world scale.
     virtual void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) = 0;
@@ -55,6 +73,8 @@ class BoxCollider : public Collider {
 public:
     Vec2 size{1, 1};
     static void describe(Fields<BoxCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -65,6 +85,8 @@ class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
     static void describe(Fields<CircleCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -76,6 +98,8 @@ class PolygonCollider : public Collider {
 public:
     std::vector<Vec2> points;
     static void describe(Fields<PolygonCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;
@@ -87,6 +111,8 @@ public:
     std::vector<Vec2> points;
     bool loop = false;
     static void describe(Fields<EdgeCollider>& f);
+    std::optional<FieldProblem> fieldProblem() const override;
+    std::optional<FieldProblem> shapeProblem(Vec2 scale) const override;
 
 protected:
     void makeFixtures(b2Body& body, Vec2 scale, Vec2 offsetInBody) override;

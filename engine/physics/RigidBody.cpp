@@ -17,6 +17,10 @@ void RigidBody::describe(Fields<RigidBody>& f) {
         .field("fixedRotation", &RigidBody::fixedRotation);
 }
 
+std::optional<FieldProblem> RigidBody::fieldProblem() const {
+    return firstProblem({outsideBounds("mass", mass, 0, MaxMass), outsideBounds("linearDrag", linearDrag, 0, MaxMass)});
+}
+
 void RigidBody::onCreate() {
     physics_ = world().service<PhysicsWorld>();
     if (!physics_) return;  // a world without physics: the body only carries its settings
@@ -29,7 +33,8 @@ void RigidBody::onCreate() {
     def.angle = object().rotation() * b2_pi / 180.0f;
     def.fixedRotation = fixedRotation;
     appliedFixedRotation_ = fixedRotation;
-    def.linearDamping = linearDrag;
+    // Game code may set the drag after the builder's check; Box2D aborts on a negative one.
+    def.linearDamping = linearDrag >= 0 && linearDrag <= MaxMass ? linearDrag : 0;
     appliedDrag_ = linearDrag;
     def.gravityScale = 0;
     def.enabled = simulated_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
@@ -8,6 +10,9 @@ struct b2Body;
 namespace engine {
 
 class PhysicsWorld;
+
+// The bound of a body's mass and of its linear drag.
+inline constexpr float MaxMass = 1e6f;
 
 enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
 template <>
@@ -49,6 +54,8 @@ public:
     Vec2 lastStepTo() const { return synced_; }
 
     static void describe(Fields<RigidBody>& f);
+    // Box2D asserts on a negative drag; a mass past a million makes its inertia overflow.
+    std::optional<FieldProblem> fieldProblem() const;
 
     void onCreate() override;
     void onDestroy() override;

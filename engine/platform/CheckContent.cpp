@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/ads/Advertising.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
@@ -62,15 +63,22 @@ void checkFont(const fs::path& file, std::vector<std::string>& problems) {
     TTF_CloseFont(font);
 }
 
-// Every image under the folder (linked folders followed, as play follows them), every tile set's
-// image wherever it lies, the font and the settings.
+// Every image and sound under the folder (linked folders followed, as play follows them), every
+// tile set's image wherever it lies, the font and the settings.
 void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, std::vector<std::string>& problems) {
-    std::set<fs::path> images = tileSetImages;
+    std::set<fs::path> images = tileSetImages, sounds;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".png" && it->is_regular_file(ec)) images.insert(it->path().lexically_normal());
+        if (it->is_regular_file(ec)) {
+            const auto extension = it->path().extension();
+            if (extension == ".png") images.insert(it->path().lexically_normal());
+            if (extension == ".wav" || extension == ".ogg") sounds.insert(it->path().lexically_normal());
+        }
     for (const auto& file : images) checkImage(file, problems);
+    // Sounds as play checks them before it decodes one.
+    for (const auto& file : sounds)
+        if (auto problem = soundFileProblem(file); !problem.empty()) problems.push_back(problem);
     checkFont(uiFontFile(root), problems);
     if (auto problem = settingsProblem(root); !problem.empty()) problems.push_back(problem);
 }

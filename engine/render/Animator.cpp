@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -70,12 +71,12 @@ std::vector<std::pair<std::string, bool>> parseParameters(const json& doc, const
     if (it == doc.end()) return parameters;
     if (it->is_array()) {
         for (auto& p : *it) {
-            if (!p.is_string()) errors.fail("parameters", "expected parameter names, got " + p.dump());
+            if (!p.is_string()) errors.fail("parameters", "expected parameter names, got " + excerptOf(p));
             parameters.emplace_back(p.get<std::string>(), false);
         }
     } else if (it->is_object()) {
         for (auto& [name, v] : it->items()) {
-            if (!v.is_boolean()) errors.fail("parameter '" + name + "'", "only bool parameters exist, got " + v.dump());
+            if (!v.is_boolean()) errors.fail("parameter '" + name + "'", "only bool parameters exist, got " + excerptOf(v));
             parameters.emplace_back(name, v.get<bool>());
         }
     } else {
@@ -98,7 +99,7 @@ std::vector<Sprite> parseFrames(const json& s, const std::string& sheet, const s
             !list["to"].is_number_integer())
             errors.fail(where, "a frame range is {\"from\": first, \"to\": last}");
         int a = list["from"].get<int>(), b = list["to"].get<int>();
-        if (a < 0 || b < a) errors.fail(where, "bad frame range " + list.dump());
+        if (a < 0 || b < a) errors.fail(where, "bad frame range " + excerptOf(list));
         for (int i = a; i <= b; ++i) addCell(i);
     } else if (list.is_array()) {
         for (auto& f : list) {
@@ -111,7 +112,7 @@ std::vector<Sprite> parseFrames(const json& s, const std::string& sheet, const s
                     errors.fail(where, e.what());
                 }
             } else {
-                errors.fail(where, "a frame is a cell number or \"sheet.png#n\", got " + f.dump());
+                errors.fail(where, "a frame is a cell number or \"sheet.png#n\", got " + excerptOf(f));
             }
         }
     } else {
@@ -126,7 +127,7 @@ void parseAlpha(const json& s, AnimationClip& clip, const std::string& where, co
     if (al == s.end()) return;
     auto alphaValue = [&](const json& v) {
         if (!v.is_number() || v.get<float>() < 0 || v.get<float>() > 1)
-            errors.fail(where, "alpha must be a number from 0 to 1 or [from, to], got " + al->dump());
+            errors.fail(where, "alpha must be a number from 0 to 1 or [from, to], got " + excerptOf(*al));
         return v.get<float>();
     };
     clip.fadesAlpha = true;
@@ -265,12 +266,7 @@ std::shared_ptr<const AnimatorController> loadAnimatorController(const std::file
     auto file = contentRoot / "animations" / (n + ".json");
     std::ifstream in(file);
     if (!in) throw DataError(file.string() + ": no animation controller '" + n + "'");
-    json doc;
-    try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    json doc = parseContentJson<json>(in, file.string());
     auto c = std::make_shared<const AnimatorController>(parseAnimatorController(doc, file.string(), &contentRoot));
     cache.emplace(key, c);
     return c;
@@ -278,7 +274,7 @@ std::shared_ptr<const AnimatorController> loadAnimatorController(const std::file
 
 void FieldCodec<AnimatorControllerRef>::read(const json& j, AnimatorControllerRef& v, FieldContext& ctx) {
     if (j.is_null()) { v = {}; return; }
-    if (!j.is_string()) ctx.fail("expected the name of a file in content/animations, got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected the name of a file in content/animations, got " + excerptOf(j));
     AnimatorControllerRef r{j.get<std::string>()};
     if (ctx.world) {
         try {

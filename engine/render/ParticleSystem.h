@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,24 @@ public:
 
     void onCreate() override;
     void onFrame() override;
+    void onDestroy() override;
     static void describe(Fields<ParticleSystem>& f);
+    std::optional<FieldProblem> fieldProblem() const;
+
+    // The particles alive in one world, every system counted: past it a system lets out a new
+    // particle only in place of its own oldest (said once in the log), so no content makes a
+    // frame's particles cost more than a few times the busiest shipped effect.
+    static constexpr int MaxLiveParticles = 2000;
+    // Particles alive in the world, every system counted.
+    int liveInWorld() const;
 
 private:
-    void spawn(int count);
-    int scaled(int count) const;
+    void spawn(long long count);
+    long long scaled(long long count) const;
+    void account();
 
     std::vector<Particle> particles_;
+    std::size_t counted_ = 0;  // of particles_, already in the world's count
     bool playing_ = false;
     float elapsed_ = 0;
     float rateCarry_ = 0;

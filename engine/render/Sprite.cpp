@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -70,11 +71,7 @@ void SpriteSheets::readTable() {
     auto file = root_ / "animations" / "sheets.json";
     std::ifstream in(file);
     if (!in) return;  // no table: every sheet is a single image
-    try {
-        table_ = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
+    table_ = parseContentJson<json>(in, file.string());
     if (!table_.is_object()) throw DataError(file.string() + ": expected { \"sheet.png\": { \"cell\": [w, h] }, ... }");
 }
 
@@ -123,7 +120,7 @@ void FieldCodec<Sprite>::read(const json& j, Sprite& v, FieldContext& ctx) {
                 s.frame = it->get<int>();
             }
         } else {
-            ctx.fail("expected a sprite such as \"player.png#3\" or {\"sheet\": \"player.png\", \"frame\": 3}, got " + j.dump());
+            ctx.fail("expected a sprite such as \"player.png#3\" or {\"sheet\": \"player.png\", \"frame\": 3}, got " + excerptOf(j));
         }
         // Checked now so that a typo shows when the data is read, not as an invisible object later.
         if (ctx.world) {

@@ -1,9 +1,12 @@
 #include "game/enemies/Enemy.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/attacks/Enemy3Projectile.h"
+#include "game/attacks/LiveShots.h"
 #include "game/enemies/PlayerMeasure.h"
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
@@ -130,14 +133,21 @@ void Enemy::dashAt() {
 }
 
 void Enemy::redrawShotCooldown() {
-    shootCD = world().random.range(shootDelay, shootRandCD);
+    shootCD = std::max(MinShotCooldown, world().random.range(shootDelay, shootRandCD));
     shootTimer = 0;
 }
+
+namespace {
+// Each part kept within the bound, its sign kept: a negative part still takes from the other.
+int volleyPart(int n) { return std::clamp(n, -Enemy::MaxVolley, Enemy::MaxVolley); }
+}  // namespace
 
 engine::SceneObject* Enemy::copyShot() {
     if (projectile.empty()) return nullptr;
     try {
-        return &world().templates().instantiate(projectile, object().position());
+        auto& shot = world().templates().instantiate(projectile, object().position());
+        LiveShots::of(world()).add(world(), shot);
+        return &shot;
     } catch (...) {
         redrawShotCooldown();  // a broken shot template is reported once a cooldown, not every frame
         throw;
@@ -156,7 +166,7 @@ void Enemy::aimedShot() {
 
 void Enemy::spray() {
     playOnSource(audioAttack);
-    for (int i = 0; i < randPLimit + pBase && !projectile.empty(); ++i) {
+    for (int i = 0; i < volleyPart(randPLimit) + volleyPart(pBase) && !projectile.empty(); ++i) {
         auto* copy = copyShot();
         copy->setRotation(static_cast<float>(world().random.range(0, 360)));
         // The shot launches itself before its first frame, at the speed set here.
@@ -168,7 +178,7 @@ void Enemy::spray() {
 void Enemy::parentedVolley() {
     // A new size is drawn at every test, and the cooldown after every copy: a volley whose very
     // first test fails leaves the cooldown as it was, so the attempt repeats next frame.
-    for (int i = 0; i < world().random.range(0, randPLimit) + pBase; ++i) {
+    for (int i = 0; i < world().random.range(0, volleyPart(randPLimit)) + volleyPart(pBase); ++i) {
         if (auto* copy = copyShot()) copy->setParent(&object());  // rides along with its shooter
         redrawShotCooldown();
     }
@@ -240,6 +250,13 @@ void Enemy::playOnSource(const std::vector<engine::AudioClip>& clips) {
     }
     a->clip = *clip;
     a->play();
+}
+
+std::optional<engine::FieldProblem> Enemy::fieldProblem() const {
+    using engine::outsideBounds;
+    return engine::firstProblem({outsideBounds("randPLimit", randPLimit, 0, MaxVolley), outsideBounds("pBase", pBase, 0, MaxVolley),
+                                 outsideBounds("shootDelay", shootDelay, MinShotCooldown, 1e6),
+                                 outsideBounds("shootRandCD", shootRandCD, MinShotCooldown, 1e6)});
 }
 
 void Enemy::describe(engine::Fields<Enemy>& f) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -92,6 +93,13 @@ public:
     void onFrame() override;
     void onCollisionEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<Enemy>& f);
+    std::optional<engine::FieldProblem> fieldProblem() const;
+
+    // What a shooter may let out, whatever its template or save says: the largest shipped volley
+    // is 3 + 3 shots, the shortest shipped cooldown 1.2 s. At these bounds 100 shooters (a save's
+    // most) cost about twice as much a frame as 100 shipped ones; at 8 + 8 and 0.5 s, nine times.
+    static constexpr int MaxVolley = 4;             // randPLimit and pBase each
+    static constexpr float MinShotCooldown = 1.0f;  // seconds between volleys
 
 private:
     void chase(float dt);

@@ -18,7 +18,9 @@ inline constexpr float MaxSavedCoordinate = 1000;   // world units from the orig
 inline constexpr float MaxSavedScale = 64;          // the widest shipped object is scaled 48
 inline constexpr float MaxSavedMass = 10000;        // also the bound of linear drag
 inline constexpr float MaxSavedStat = 1e6f;         // health, damage, speeds, timers
-inline constexpr int MaxSavedProjectiles = 64;      // randPLimit and pBase each, 0 up
+// randPLimit and pBase each, 0 up: the largest shipped volley is 3 + 3 (Enemy::MaxVolley, which
+// play keeps to whatever a save says; 64 each with no cooldown stalled 240 frames for 14.7 s).
+inline constexpr int MaxSavedProjectiles = 4;
 
 // What the game's templates are: a drop must be a pickup, particles a particle effect.
 struct TemplateKinds {

@@ -2,6 +2,9 @@
 // begin anywhere: the first room's persistent cast, the player at the room's first spawn point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/CliRun.h"
@@ -53,4 +56,40 @@ TEST(SceneJump, EveryRoomStartsInPlayAtItsFirstSpawnPoint) {
         EXPECT_NEAR(j["player"]["y"].get<float>(), spawn->y, 0.3f) << room;
     }
     EXPECT_GE(rooms, 9);
+}
+
+// A number no double holds once escaped the room loader as the JSON library's own exception and
+// aborted the run; in a room or in a template it is one line naming the file and the field, and
+// play stays where it was.
+TEST(SceneJump, ANumberPastADoubleInARoomOrTemplateIsOneLineAndPlayStays) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"rooms/Room 2.tmj", "\"x\": 0,", "\"x\": 1e400,", "rooms/Room 2.tmj: field 'layers[0].x': 1e400 is too large a number"},
+        {"Prefabs/Rock.json", "\"hpMax\": 100", "\"hpMax\": -1e400", "Rock.json: field 'components[3].hpMax': -1e400 is too large a number"},
+    };
+    const fs::path shipped = DEEPCAVE_CONTENT_DIR;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto dir = e2e::scratch("huge-number");
+        const fs::path content = dir / "content";
+        fs::copy(shipped, content, fs::copy_options::recursive);
+        std::string text = e2e::readFile(content / c.file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(content / c.file) << text;
+        const auto report = dir / "report.json";
+        auto r = e2e::runGame({"--headless", "--frames", "10", "--scene", "Room 2", "--content", content.string(),
+                               "--data-dir", (dir / "data").string(), "--report", report.string()});
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(e2e::readFile(report))["scene"], "Room 1");
+    }
 }

@@ -4,12 +4,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Headless.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixBus.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
+#include "tests/support/SoundFiles.h"
 
 using namespace engine;
 
@@ -265,4 +271,95 @@ TEST(MixBus, TheLoudestShippedSoundsAtOnceOverTheMusicStayClearOfFullScale) {
     for (auto v : mix) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
     EXPECT_LT(loudest, static_cast<int>(mixbus::ceiling * 32768)) << "the loudest sample of the pile";
     EXPECT_GT(loudest, 32768 / 2) << "and still loud";
+}
+
+namespace {
+std::filesystem::path soundFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("deepcave-sounds-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    return dir;
+}
+void writeFile(const std::filesystem::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+}  // namespace
+
+// Read from the header alone, before the mixer converts a whole file in memory: a 256 KB file at
+// 1 Hz once asked for 46 GB.
+TEST(SoundFiles, OnlySoundsTheMixerCanHoldPassTheirHeader) {
+    using testing_support::vorbisHeader;
+    using testing_support::wavBytes;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;  // empty: it plays
+    };
+    const Case cases[] = {
+        {"shipped kind", wavBytes(22050, 1), ""},
+        {"lowest rate", wavBytes(8000, 1), ""},
+        {"highest rate, 8 channels of float", wavBytes(192000, 8, 32, 3), ""},
+        {"24-bit", wavBytes(48000, 2, 24), ""},
+        {"1 Hz", wavBytes(1, 1, 16, 1, 256 * 1024), "1 Hz, outside 8000 to 192000"},
+        {"just below", wavBytes(7999, 1), "7999 Hz"},
+        {"just above", wavBytes(192001, 1), "192001 Hz"},
+        {"no channels", wavBytes(44100, 0), "0 channels, outside 1 to 8"},
+        {"nine channels", wavBytes(44100, 9), "9 channels"},
+        {"ADPCM", wavBytes(44100, 1, 4, 2), "WAV format 2 with 4-bit samples"},
+        {"12-bit", wavBytes(44100, 1, 12), "12-bit"},
+        {"five minutes and a second", wavBytes(8000, 1, 8, 1, 8000 * 301), "301 s long, more than 300 s"},
+        {"no samples", wavBytes(44100, 1).substr(0, 36), "no WAV samples"},
+        {"not a sound", "hello, world", "neither a WAV nor an Ogg Vorbis file"},
+        {"Vorbis", vorbisHeader(44100, 2, 44100 * 10), ""},
+        {"Vorbis at 1 Hz", vorbisHeader(1, 2, 10), "1 Hz"},
+        {"an hour of Vorbis", vorbisHeader(44100, 2, 44100ull * 3600), "3600 s long"},
+    };
+    const auto dir = soundFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "sounds" / "case.wav", c.bytes);
+        const std::string problem = soundFileProblem(dir / "sounds" / "case.wav");
+        if (c.expected.empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find("sounds/case.wav: "), std::string::npos) << problem;
+            EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// In play a sound refused by its header says so once and stays silent, as a sound effect and as
+// music decoded in the background; without a device it has no length.
+TEST(SoundDevice, ASoundRefusedByItsHeaderIsOneLineAndSilence) {
+    const auto dir = soundFolder();
+    writeFile(dir / "sounds" / "slow.wav", testing_support::wavBytes(1, 1, 16, 1, 256 * 1024));
+    {
+        Headless h;
+        h.world.templates().setContentRoot(dir);
+        EXPECT_FLOAT_EQ(Audio::of(h.world).clipLength({"sounds/slow.wav"}), 0);
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "music" : "sound effect");
+        LogCapture log;
+        Headless h;
+        h.world.templates().setContentRoot(dir);
+        auto& source = h.world.create("Speaker").add<AudioSource>([&](AudioSource& s) {
+            s.clip = {"sounds/slow.wav"};
+            s.loop = loop;
+        });
+        for (int i = 0; i < 3; ++i) {
+            source.play();
+            for (int f = 0; f < 20; ++f) {
+                SDL_Delay(1);
+                h.step();
+            }
+        }
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("1 Hz, outside 8000 to 192000"), std::string::npos) << log.errors()[0];
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::filesystem::remove_all(dir);
 }

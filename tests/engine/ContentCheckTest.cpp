@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/platform/CheckContent.h"
+#include "tests/support/SoundFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -131,11 +132,36 @@ TEST_F(ContentFolder, BrokenTemplateNamesFileObjectAndField) {
         {R"({"name": "T", "children": [{"name": "C", "template": "Prefabs/../Prefabs/Good"}]})",
          {"object 'T/C'", "field 'template'", "no such template"}},
         {R"({"name": "T", "children": [{"name": "C", "template": "/etc/passwd"}]})", {"object 'T/C'", "no such template"}},
+        // Values play could not take: the library's own exception, a stack overflow, a frame
+        // that never ends, a Box2D assertion.
+        {R"({"name": "T", "components": [{"type": "RigidBody", "mass": 1e400}]})",
+         {"field 'components[0].mass'", "1e400 is too large a number"}},
+        {R"({"name": "T", "rotation": -1e400})", {"field 'rotation'", "-1e400 is too large a number"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "sprite": )" + std::string(50000, '[') +
+             std::string(50000, ']') + "}]}",
+         {"field 'components[0].sprite[0][0]", "nested more than 128 deep"}},
+        {R"({"name": "T", "components": [{"type": "RigidBody", "mass": 1e39}]})",
+         {"object 'T'", "field 'RigidBody.mass'", "1e+39 is beyond the range of a number here"}},
+        {R"({"name": "T", "components": [{"type": "ParticleSystem", "maxParticles": 10000000000000000000}]})",
+         {"field 'ParticleSystem.maxParticles': 10000000000000000000 is beyond the range of a whole number"}},
+        {R"({"name": "T", "components": [{"type": "ParticleSystem", "rateOverTime": 1e9}]})",
+         {"object 'T'", "field 'ParticleSystem.rateOverTime': 1e+09 is outside 0 to 1000"}},
+        {R"({"name": "T", "components": [{"type": "ParticleSystem", "looping": true, "duration": 1e-6}]})",
+         {"field 'ParticleSystem.duration'", "at least 0.05 s"}},
+        {R"({"name": "T", "components": [{"type": "ParticleSystem", "maxParticles": 1000000}]})",
+         {"field 'ParticleSystem.maxParticles'"}},
+        {R"({"name": "T", "components": [{"type": "EdgeCollider", "points": [[0, 0], [1, 1], [1, 1]]}]})",
+         {"object 'T'", "field 'EdgeCollider.points': points 1 and 2 are closer than 0.005 units"}},
+        {R"({"name": "T", "scale": [0.001, 0.001, 1], "components": [{"type": "PolygonCollider", "points": [[0, 0], [1, 0], [0, 1]]}]})",
+         {"object 'T'", "field 'PolygonCollider.points'", "merge"}},
+        {R"({"name": "T", "components": [{"type": "SpriteRenderer", "order": ")" + std::string(5000, 'y') + R"("}]})",
+         {"expected an integer, got \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy..."}},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 120));
         write(root / "Prefabs" / "Bad.json", c.text);
         expectOnlyProblem("Prefabs/Bad.json", c.expected);
+        for (auto& p : checkContent(root).problems) EXPECT_LT(p.size(), 400u) << "quotes too much: " << p.substr(0, 400);
 
         // In play the template is refused whole: nothing of it enters the scene.
         Headless h;
@@ -178,13 +204,16 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
         {"settings.json", "[1]", {"settings.json: expected"}},
         {"settings.json", R"({"advertising": 5})", {"settings.json: 'advertising' must be an object"}},
         {"settings.json", R"({"advertising": {"gameId": 3}})", {"settings.json: 'advertising.gameId' must be a string"}},
+        {"settings.json", std::string(50000, '['), {"settings.json: field '[0][0]", "nested more than 128 deep"}},
+        {"sounds/beep.wav", testing_support::wavBytes(1, 1, 16, 1, 256 * 1024), {"sounds/beep.wav: 1 Hz, outside 8000 to 192000"}},
+        {"music/unused.ogg", "OggS but nothing", {"music/unused.ogg: an Ogg file too short"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file.string() + ": " + c.text.substr(0, 20));
         const fs::path file = root / c.file, kept = root / "kept";
         if (fs::exists(file)) fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
         if (c.text.empty()) fs::remove(file);
-        else std::ofstream(file, std::ios::binary) << c.text;
+        else fs::create_directories(file.parent_path()), std::ofstream(file, std::ios::binary) << c.text;
         auto r = checkContent(root);
         const bool named = std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) {
             return std::all_of(c.expected.begin(), c.expected.end(), [&](const std::string& e) { return p.find(e) != std::string::npos; });

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/render/ParticleSystem.h"
@@ -103,6 +104,52 @@ TEST(ParticleSystem, NeverHoldsMoreThanItsMaximum) {
     });
     w.step(frame);
     EXPECT_EQ(ps.particleCount(), 20);
+}
+
+// Values past the content bounds, set by code: a rate of a billion, a loop of a microsecond, a
+// maximum of a million once never finished a frame. Each frame now lets out at most what a
+// system may hold.
+TEST(ParticleSystem, AnyRateOrLoopFinishesItsFrameWithinTheBounds) {
+    struct Case { const char* name; std::function<void(ParticleSystem&)> setup; };
+    const Case cases[] = {
+        {"rate", [](ParticleSystem& p) { p.looping = true, p.rateOverTime = 1e9f, p.maxParticles = 1000000; }},
+        {"rate past an integer", [](ParticleSystem& p) { p.looping = true, p.rateOverTime = 3e38f; }},
+        {"tiny loop", [](ParticleSystem& p) { p.looping = true, p.duration = 1e-30f, p.bursts = {{0, 1000}}; }},
+        {"huge burst", [](ParticleSystem& p) { p.bursts = {{0, 2000000000}, {0, 2000000000}}, p.maxParticles = 1000000; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        auto& ps = makeSystem(w, c.setup);
+        w.stepFrames(3, frame);
+        EXPECT_LE(ps.particleCount(), 1000);
+    }
+}
+
+// Every system of a world counted: past 2000 alive a system lets out new particles in place of
+// its own oldest, and the log says so once.
+TEST(ParticleSystem, TheWorldHoldsAtMost2000AliveTheOldestMakingWay) {
+    World w;
+    LogCapture log;
+    std::vector<ParticleSystem*> all;
+    for (int i = 0; i < 5; ++i)
+        all.push_back(&makeSystem(w, [](ParticleSystem& p) {
+            p.looping = true, p.duration = 1, p.lifetimeMin = p.lifetimeMax = 10, p.bursts = {{0, 1000}}, p.maxParticles = 1000;
+        }));
+    w.step(frame);
+    int alive = 0;
+    for (auto* ps : all) alive += ps->particleCount();
+    EXPECT_EQ(alive, 2000);
+    EXPECT_EQ(all[0]->liveInWorld(), 2000);
+    EXPECT_EQ(log.count("particles: more than 2000 alive in the world; the oldest make way"), 1);
+    // The first systems' particles were born first; a new burst of theirs replaces its own.
+    const float oldest = all[0]->particles().front().age;
+    w.stepFrames(60, frame);
+    EXPECT_LT(all[0]->particles().front().age, oldest + 1.0f);
+    EXPECT_LE(all[0]->liveInWorld(), 2000);
+    w.destroyNow(all[0]->object());
+    EXPECT_LE(all[1]->liveInWorld(), 1000);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(ParticleSystem, ParticlesFlyStraightAndFadeOverTheirLife) {

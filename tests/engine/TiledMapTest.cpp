@@ -243,6 +243,10 @@ TEST(TiledMapErrors, RejectsMalformedMapsNamingFileAndPlace) {
         std::string file = "inline.tmj";     // the file the designer has to open
     };
     auto ground = [](json& m) -> json& { return m["layers"][0]; };
+    auto embedded = [](json& m) -> json& {
+        return m["tilesets"][0] = {{"firstgid", 1}, {"name", "e"}, {"image", "cave.png"}, {"imagewidth", 32}, {"imageheight", 32},
+                                   {"tilewidth", 16}, {"tileheight", 16}, {"columns", 2}, {"tilecount", 4}};
+    };
     std::vector<Case> cases{
         {"isometric", [](json& m) { m["orientation"] = "isometric"; }, {"orientation 'isometric'"}},
         {"infinite", [](json& m) { m["infinite"] = true; }, {"infinite"}},
@@ -281,6 +285,17 @@ TEST(TiledMapErrors, RejectsMalformedMapsNamingFileAndPlace) {
          {"do not fit the 32x32 image"}, "tilesets/broken.tsj"},
         {"overlapping tilesets", [](json& m) { m["tilesets"].push_back({{"firstgid", 4}, {"source", "tilesets/cave.tsj"}}); },
          {"overlap"}},
+        // Near 2^31 these overflowed the fit test and crashed drawing.
+        {"huge margin", [&](json& m) { embedded(m)["margin"] = 2147483647; }, {"tileset 'e'", "'margin' is 2147483647, more than 4096"}},
+        {"huge spacing", [&](json& m) { embedded(m)["spacing"] = 2147483600; }, {"'spacing' is 2147483600"}},
+        {"spacing that does not fit", [&](json& m) { embedded(m)["spacing"] = 4096; }, {"4 tiles of 16x16 in 2 columns do not fit"}},
+        {"huge tiles", [&](json& m) { embedded(m)["tilewidth"] = 1 << 30; }, {"'tilewidth' is 1073741824"}},
+        {"huge count", [&](json& m) { embedded(m)["tilecount"] = 2147483647; }, {"'tilecount' is 2147483647, more than 16777216"}},
+        {"huge columns", [&](json& m) { embedded(m)["columns"] = 2147483647; }, {"'columns'"}},
+        {"huge image", [&](json& m) { embedded(m)["imagewidth"] = 70000; }, {"'imagewidth' is 70000"}},
+        {"last gid past the flags", [&](json& m) { embedded(m)["firstgid"] = 2147483647; }, {"'firstgid' must be at least 1 and leave"}},
+        {"huge map", [](json& m) { m["width"] = 100000; }, {"'width' is 100000, more than 4096"}},
+        {"far object", [](json& m) { m["layers"][1]["objects"][0]["x"] = 1e300; }, {"object 5 'door'", "'x' is 1e+300, beyond 1e9 pixels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,8 +324,34 @@ TEST(TiledMapErrors, RejectsUnreadableFiles) {
         ADD_FAILURE() << "expected DataError";
     } catch (const DataError& e) {
         std::string msg = e.what();
-        EXPECT_NE(msg.find("broken.tmj: invalid JSON"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("broken.tmj: not valid JSON"), std::string::npos) << msg;
         EXPECT_NE(msg.find("line 2"), std::string::npos) << msg;
+    }
+}
+
+// The JSON library's own exception for a number past a double, and a stack overflow for deep
+// nesting, both escaped a room; each is one line naming the file and where.
+TEST(TiledMapErrors, NumbersPastADoubleAndDeepNestingNameTheFileAndField) {
+    const std::string map = validMap().dump();
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const std::string far = map.substr(0, map.find("\"x\":0")) + "\"x\":1e400" + map.substr(map.find("\"x\":0") + 5);
+    const Case cases[] = {
+        {"1e400", far, "inline.tmj: field 'layers[1].objects[0].x': 1e400 is too large a number"},
+        {"deep property", map.substr(0, map.size() - 1) + ", \"properties\": " + std::string(50000, '[') + "}",
+         "inline.tmj: field 'properties[0][0][0]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            engine::parseTiledMap(c.text, MapsDir / "inline.tmj");
+            ADD_FAILURE() << "expected DataError";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/attacks/LiveShots.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/enemies/EnemyWorld.h"
@@ -429,5 +430,61 @@ TEST_F(EnemyRange, WakesAtExactlyItsAttackDistanceAndNotBeyond) {
         EXPECT_EQ(e.isRunning, awake);
         EXPECT_FLOAT_EQ(e.dist, x);
         h.world.destroyNow(e.object());
+    }
+}
+
+// ---- bounded work ---------------------------------------------------------------------------
+
+using EnemyBoundedWork = EnemyWorld;
+
+// Whatever a save or game code sets: 64 + 64 shots a frame with no cooldown once stalled 240
+// frames for 14.7 s; a volley is at most 4 + 4 and the next comes a second later at the soonest.
+TEST_F(EnemyBoundedWork, VolleysAndCooldownsStayWithinWhatTheGameLetsOut) {
+    auto& e = enemy(E::ENEMY3, {0, 3}, [](Enemy& en) {
+        en.randPLimit = 1000000, en.pBase = 1000000;
+        en.shoot = true, en.shootCD = 0, en.shootTimer = 1, en.shootDelay = 0, en.shootRandCD = 0, en.speed = 0;
+    });
+    h.step();
+    EXPECT_EQ(shots(), 8);
+    EXPECT_FLOAT_EQ(e.shootCD, 1.0f);
+    EXPECT_EQ(plays("spit"), 1);
+    h.step(59);
+    EXPECT_EQ(plays("spit"), 1) << "no second volley before 60 frames";
+    h.step(2);
+    EXPECT_EQ(plays("spit"), 2);
+}
+
+// A room full of shooters keeps at most 128 shots alive: the oldest go, and the log says so once.
+TEST_F(EnemyBoundedWork, TheOldestShotsMakeWayPastTheLiveBound) {
+    LogCapture log;
+    for (int i = 0; i < 20; ++i)
+        enemy(E::ENEMY3, {static_cast<float>(i % 10) - 5, 3.0f + static_cast<float>(i / 10)}, [](Enemy& en) {
+            en.randPLimit = 4, en.pBase = 4;
+            en.shoot = true, en.shootCD = 0, en.shootTimer = 1, en.shootDelay = 1, en.shootRandCD = 1, en.speed = 0;
+        });
+    h.step(2);
+    EXPECT_EQ(LiveShots::of(h.world).count(), 128u);
+    EXPECT_LE(shots(), 128);
+    h.step(61);
+    EXPECT_EQ(LiveShots::of(h.world).count(), 128u);
+    EXPECT_EQ(log.count("shots: more than 128 alive in the world; the oldest make way"), 1);
+    EXPECT_TRUE(log.errors().empty()) << log.errors()[0];
+}
+
+// The same bounds in a template are refused where the fields are read, in play as in the check.
+TEST_F(EnemyBoundedWork, ATemplateAskingForMoreIsRefusedNamingTheField) {
+    struct Case { const char* fields; const char* named; };
+    for (auto [fields, named] : {Case{R"("pBase": 1000000)", "field 'Enemy.pBase': 1e+06 is outside 0 to 4"},
+                                 Case{R"("randPLimit": 5)", "field 'Enemy.randPLimit': 5 is outside 0 to 4"},
+                                 Case{R"("shootDelay": 0.99)", "field 'Enemy.shootDelay': 0.99 is outside 1 to 1e+06"},
+                                 Case{R"("shootRandCD": 0)", "field 'Enemy.shootRandCD'"}}) {
+        SCOPED_TRACE(fields);
+        h.world.templates().define("Prefabs/Eager", json::parse(std::string(R"({"name": "Eager", "components": [{"type": "Enemy", )") + fields + "}]}"));
+        try {
+            h.world.templates().instantiate("Prefabs/Eager", Vec3{});
+            ADD_FAILURE() << "built";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+        }
     }
 }

@@ -273,6 +273,7 @@ TEST_F(Checkpoints, ASaveBeyondWhatTheGameHoldsIsRefusedLikeADamagedOne) {
         {"far checkpoint", [](SaveFile& s) { s.playerData.checkpoint->psa.pos = {3e38f, 3e38f}; }, "psa.pos.x"},
         {"far rock", [](SaveFile& s) { s.rooms.at(0).rock_list.push_back({30, 30, 0, {0, -1001}}); }, "rooms[0].rock_list[0].pos.y"},
         {"endless volley", [&](SaveFile& s) { enemy(s).pBase = std::numeric_limits<int>::max(); }, "pBase"},
+        {"volley past the bound", [&](SaveFile& s) { enemy(s).randPLimit = 5; }, "esa_list[0].randPLimit: 5 is outside 0 to 4"},
         {"negative mass", [&](SaveFile& s) { enemy(s).mass = -1; }, "mass"},
         {"glaring colour", [&](SaveFile& s) { enemy(s).color.g = 7; }, "color.g"},
         {"101 enemies", [&](SaveFile& s) { s.playerData.checkpoint->esa_list.resize(101, enemy(s)); },
