@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/attacks/Enemy3Projectile.h"
 #include "game/attacks/Laser.h"
 #include "game/attacks/LuminaryAttack.h"
@@ -53,6 +54,7 @@ void Player::onFrame() {
             p.rollCD -= dt;
         }
     } countDown{*this, world().time.deltaTime};
+    if (graceLeft > 0 && inGame()) runGrace(world().time.deltaTime);
     if (inGame()) {
         if (auto* anim = object().getInChildren<engine::Animator>()) anim->setEnabled(true);
         if (rb) rb->setSimulated(true);
@@ -86,6 +88,20 @@ void Player::onFrame() {
             }
         }
     }
+}
+
+void Player::startGrace(float seconds) {
+    graceLeft = seconds;
+    runGrace(0);
+}
+
+// Blinks in tenths of a second from the grace's first frame; solid again at its end.
+void Player::runGrace(float dt) {
+    graceLeft -= dt;
+    auto* sprite = object().getInChildren<engine::SpriteRenderer>();
+    if (!sprite) return;
+    const bool shown = graceLeft <= 0 || static_cast<int>(graceLeft * 10) % 2 == 1;
+    sprite->color.a = shown ? 1.0f : 0.35f;
 }
 
 void Player::onPhysicsStep() {
@@ -131,7 +147,7 @@ engine::Sequence Player::HitTimer() {
 }
 
 void Player::onCollisionEnter(engine::SceneObject& other) {
-    if (isHurt || untouchable) return;
+    if (isHurt || untouchable || graceLeft > 0) return;
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
     if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
         hp -= enemy->dmg;
@@ -154,7 +170,7 @@ void Player::onCollisionEnter(engine::SceneObject& other) {
 }
 
 void Player::onTriggerEnter(engine::SceneObject& other) {
-    if (isHurt || untouchable) return;
+    if (isHurt || untouchable || graceLeft > 0) return;
     if (auto* laser = other.get<Laser>(); laser && laser->damagePlayer && !isRolling) {
         hp -= laser->dmg;
         Hit();

@@ -46,11 +46,16 @@ public:
     std::vector<engine::AudioClip> audioDeath;
     engine::AudioSource* a = nullptr;
     std::shared_ptr<Checkpoint> checkPoint;  // none until the first statue is touched
+    // Seconds left of the grace after a respawn or a load: nothing hurts, and the sprite blinks.
+    float graceLeft = 0;
 
     // The death menu's continue: back to the checkpoint, forgetting the rooms beyond it.
     void GetCheckpoint();
     // Loading a saved game: reload the checkpoint's room without a cover.
     void loadCheckPointCoroutine();
+
+    // Coming back (a respawn, a load, a fresh start after a death) gives a moment to look round.
+    void startGrace(float seconds = 1.5f);
 
     // The on-screen buttons on phones.
     void attack();
@@ -70,6 +75,7 @@ public:
 
 private:
     void face(float x);
+    void runGrace(float dt);
     void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
