@@ -76,6 +76,7 @@ public:
 private:
     void face(float x);
     void runGrace(float dt);
+    engine::Vec2 aroundCorner(float step) const;
     void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
