@@ -119,7 +119,7 @@ void Player::onPhysicsStep() {
 
 // Pressing straight at a wall just beside an opening (a one-tile passage, a lock's gap) eases the
 // player sideways into the opening instead of stopping it dead, as if the corners of its collider
-// were rounded off. Only a near miss is eased: the opening must start within half a tile.
+// were rounded off. Only a near miss is eased: the opening must start within half a tile and lead on.
 Vec2 Player::aroundCorner(float step) const {
     if ((movement.x != 0) == (movement.y != 0) || step <= 0) return {};
     auto* circle = object().get<engine::CircleCollider>();
@@ -130,15 +130,18 @@ Vec2 Player::aroundCorner(float step) const {
     const float r = circle->radius;
     const Vec2 centre = rb->position() + Vec2{circle->offset.x * object().localScale.x, circle->offset.y};
     const Vec2 ahead = dir * (r + 0.05f);
-    auto clear = [&](Vec2 at) {  // the circle at `at` could move on: nothing solid at its front
-        for (float across : {-0.95f, 0.0f, 0.95f})
-            if (walls->isSolidAt(at + ahead + side * (across * r))) return false;
+    // The circle at `at` could move on: nothing solid at its front, and for an opening to ease
+    // into, nor a tile further on (a notch in a wall is no way through).
+    auto clear = [&](Vec2 at, int tilesOn) {
+        for (int further = 0; further <= tilesOn; ++further)
+            for (float across : {-0.95f, 0.0f, 0.95f})
+                if (walls->isSolidAt(at + ahead + dir * static_cast<float>(further) + side * (across * r))) return false;
         return true;
     };
-    if (clear(centre)) return {};
+    if (clear(centre, 0)) return {};
     for (float d = 0.05f; d <= 0.5f; d += 0.05f)
         for (float sign : {1.0f, -1.0f})
-            if (clear(centre + side * (sign * d))) return side * (sign * std::min(step, d));
+            if (clear(centre + side * (sign * d), 1)) return side * (sign * std::min(step, d));
     return {};
 }
 
