@@ -60,19 +60,19 @@ TEST(CornerSlide, ANearMissAtALocksGapSlidesIntoIt) {
 // Walking along an open floor or into a plain wall face moves the player only where it is pressed.
 TEST(CornerSlide, NoDriftAlongOpenFloorOrIntoAWall) {
     OpenGap room;
-    room.player().setPosition({20, -10.5f, 0});
-    room.h.step();
-    room.h.input.keyDown("Right");
-    room.h.step(60);
-    room.h.input.keyUp("Right");
-    EXPECT_NEAR(room.player().position().y, -10.5f, 1e-3f);
-    EXPECT_NEAR(room.player().position().x, 24, 0.1f);
+    auto walkRightFrom = [&](Vec2 at) {
+        room.player().setPosition({at.x, at.y, 0});
+        room.h.step();
+        room.h.input.keyDown("Right");
+        room.h.step(60);
+        room.h.input.keyUp("Right");
+        return room.player().position().xy();
+    };
+    Vec2 open = walkRightFrom({20, -10.5f});
+    EXPECT_NEAR(open.y, -10.5f, 1e-3f);
+    EXPECT_NEAR(open.x, 24, 0.1f);
 
-    room.player().setPosition({29, -10.5f, 0});  // the wall at x 31 runs from y -7 down to the floor's end
-    room.h.step();
-    room.h.input.keyDown("Right");
-    room.h.step(60);
-    room.h.input.keyUp("Right");
-    EXPECT_NEAR(room.player().position().y, -10.5f, 1e-3f);
-    EXPECT_NEAR(room.player().position().x, 30.7f, 0.05f);
+    Vec2 wall = walkRightFrom({29, -10.5f});  // the wall at x 31 runs from y -7 down to the floor's end
+    EXPECT_NEAR(wall.y, -10.5f, 1e-3f);
+    EXPECT_NEAR(wall.x, 30.7f, 0.05f);
 }
