@@ -63,7 +63,7 @@ const nlohmann::json everyRoomBeforeTheBoss = {"Room 1", "Room 2", "Room 3", "Ro
 
 }  // namespace
 
-// Title, nine rooms, two locks, a death and a continue, the boss, and the ending that hands the
+// Title, nine rooms, three locks, a death and a continue, the boss, and the ending that hands the
 // player to the main menu: played with keys and clicks only, no teleport and no change to anyone's
 // health. The ending takes about 20 s after the fall.
 TEST(Playthrough, FromTheTitleToTheBossDeathAndTheEnding) {

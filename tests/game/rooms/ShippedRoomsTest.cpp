@@ -226,13 +226,17 @@ TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
 }
 
 // Progress is earned: with its locks shut, a room's way on (and Room 5's vault of hearts) cannot be
-// reached from where the player comes in, and opening the locks opens the way.
+// reached from where the player comes in, and opening the locks opens the way. Room 7's key is on
+// the miniboss.
 TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
     struct Case {
         int room;
         std::string arrival, locked;  // the spawn point, and a door or heart behind the locks
     };
-    const Case cases[] = {{5, "SP45", "Door to Room 6"}, {5, "SP45", "Heart"}, {8, "SP78", "Door to Room 9"}};
+    const Case cases[] = {{5, "SP45", "Door to Room 6"},
+                          {5, "SP45", "Heart"},
+                          {7, "SP67", "Door to Room 8"},
+                          {8, "SP78", "Door to Room 9"}};
     for (const Case& c : cases) {
         const std::string name = "Room " + std::to_string(c.room);
         SCOPED_TRACE(name + ": " + c.locked);
@@ -275,7 +279,7 @@ TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
         EXPECT_TRUE(reaches(false));
     }
     // Each locked room holds the keys that open it.
-    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 3);
+    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 4);
 }
 
 namespace {
