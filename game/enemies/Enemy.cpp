@@ -20,6 +20,7 @@ void Enemy::onStart() {
     a = object().get<engine::AudioSource>();
     rb2d = object().get<engine::RigidBody>();
     player = world().findFirst<Player>();
+    home = object().position().xy();
 }
 
 void Enemy::onFrame() {

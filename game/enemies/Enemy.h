@@ -74,6 +74,7 @@ public:
     std::vector<engine::AudioClip> audioCollision;
     std::vector<engine::AudioClip> audioDeath;
     engine::AudioSource* a = nullptr;
+    std::optional<engine::Vec2> home;  // where it stood on its first frame: rooms keep that out of a statue's reach
 
     void UpdateVariables();
     void AttackPlayer();

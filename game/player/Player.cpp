@@ -1,5 +1,6 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/AudioSource.h"
@@ -7,9 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
 #include "game/attacks/Enemy3Projectile.h"
 #include "game/attacks/Laser.h"
 #include "game/attacks/LuminaryAttack.h"
@@ -53,6 +57,7 @@ void Player::onFrame() {
             p.rollCD -= dt;
         }
     } countDown{*this, world().time.deltaTime};
+    if (graceLeft > 0 && inGame()) runGrace(world().time.deltaTime);
     if (inGame()) {
         if (auto* anim = object().getInChildren<engine::Animator>()) anim->setEnabled(true);
         if (rb) rb->setSimulated(true);
@@ -88,13 +93,56 @@ void Player::onFrame() {
     }
 }
 
+void Player::startGrace(float seconds) {
+    graceLeft = seconds;
+    runGrace(0);
+}
+
+// Blinks in tenths of a second from the grace's first frame; solid again at its end.
+void Player::runGrace(float dt) {
+    graceLeft -= dt;
+    auto* sprite = object().getInChildren<engine::SpriteRenderer>();
+    if (!sprite) return;
+    const bool shown = graceLeft <= 0 || static_cast<int>(graceLeft * 10) % 2 == 1;
+    sprite->color.a = shown ? 1.0f : 0.35f;
+}
+
 void Player::onPhysicsStep() {
     if (!rb) return;
     if (isDead) {
         rb->setVelocity({0, 0});  // no drag of its own: a shoved body would slide on for ever
         return;
     }
-    rb->movePosition(rb->position() + movement * speed * world().time.fixedDeltaTime);
+    const float step = speed * world().time.fixedDeltaTime;
+    rb->movePosition(rb->position() + movement * step + aroundCorner(step));
+}
+
+// Pressing straight at a wall just beside an opening (a one-tile passage, a lock's gap) eases the
+// player sideways into the opening instead of stopping it dead, as if the corners of its collider
+// were rounded off. Only a near miss is eased: the opening must start within half a tile and lead on.
+Vec2 Player::aroundCorner(float step) const {
+    if ((movement.x != 0) == (movement.y != 0) || step <= 0) return {};
+    auto* circle = object().get<engine::CircleCollider>();
+    auto* walls = world().findFirst<engine::TileMapCollider>();
+    if (!circle || !walls) return {};
+    const Vec2 dir = movement.x != 0 ? Vec2{movement.x > 0 ? 1.0f : -1.0f, 0} : Vec2{0, movement.y > 0 ? 1.0f : -1.0f};
+    const Vec2 side{dir.y, dir.x};
+    const float r = circle->radius;
+    const Vec2 centre = rb->position() + Vec2{circle->offset.x * object().localScale.x, circle->offset.y};
+    const Vec2 ahead = dir * (r + 0.05f);
+    // The circle at `at` could move on: nothing solid at its front, and for an opening to ease
+    // into, nor a tile further on (a notch in a wall is no way through).
+    auto clear = [&](Vec2 at, int tilesOn) {
+        for (int further = 0; further <= tilesOn; ++further)
+            for (float across : {-0.95f, 0.0f, 0.95f})
+                if (walls->isSolidAt(at + ahead + dir * static_cast<float>(further) + side * (across * r))) return false;
+        return true;
+    };
+    if (clear(centre, 0)) return {};
+    for (float d = 0.05f; d <= 0.5f; d += 0.05f)
+        for (float sign : {1.0f, -1.0f})
+            if (clear(centre + side * (sign * d), 1)) return side * (sign * std::min(step, d));
+    return {};
 }
 
 void Player::attack() {

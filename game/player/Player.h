@@ -47,6 +47,8 @@ public:
     engine::AudioSource* a = nullptr;
     std::shared_ptr<Checkpoint> checkPoint;  // none until the first statue is touched
     bool isRespawning = false;  // alive again behind the cover, the old room still around it: untouchable, no door
+    // Seconds left of the grace after a respawn or a load: nothing hurts, and the sprite blinks.
+    float graceLeft = 0;
 
     // The death menu's continue: back to the checkpoint, forgetting the rooms beyond it.
     void GetCheckpoint();
@@ -54,6 +56,9 @@ public:
     void loadCheckPointCoroutine();
     // Death cleared and health restored together, so that a respawn can never be a death.
     void revive();
+
+    // Coming back (a respawn, a load, a fresh start after a death) gives a moment to look round.
+    void startGrace(float seconds = 1.5f);
 
     // The on-screen buttons on phones.
     void attack();
@@ -73,10 +78,12 @@ public:
 
 private:
     void face(float x);
+    void runGrace(float dt);
+    engine::Vec2 aroundCorner(float step) const;
     void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
-    bool canBeHurt() const { return !isDead && !isRespawning && !isHurt && !untouchable; }
+    bool canBeHurt() const { return !isDead && !isRespawning && !isHurt && !untouchable && graceLeft <= 0; }
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@ namespace {
 void rebuildFromCheckpoint(engine::World& world, const Checkpoint& cp, engine::SceneObject& player) {
     auto& p = player.require<Player>();
     p.hp = p.hpMax;
+    p.startGrace();
     player.setPosition({cp.psa.pos.x, cp.psa.pos.y, 0});
     world.requireFirst<SceneController>().updateScene = true;
     rebuildRoom(world, cp, Memory::Checkpoint);
@@ -59,6 +60,7 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
     }
 
     lowerCover(world, "Blackout");
+    player.require<Player>().startGrace();  // counted from when the room shows again
 }
 
 engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneObject& player,
@@ -87,9 +89,11 @@ engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     co_await engine::until(load);
     p.isRespawning = false;
     p.hp = p.hpMax;
+    p.startGrace();
     co_await engine::waitSeconds(0.05);
 
     lowerCover(world, "Blackout");
+    p.startGrace();  // counted from when the room shows again
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileMap.h"
+#include "game/player/Player.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyKeyHolder.h"
 #include "game/enemies/Spikeball.h"
@@ -34,6 +36,28 @@ Vec2 positionOf(const SceneObject& object, Memory kind) {
     if (kind == Memory::Checkpoint)
         if (auto* body = object.get<engine::RigidBody>()) return body->position();
     return object.position().xy();
+}
+
+// A checkpoint must not bring the player back beside an enemy already on it: one within reach of
+// the player is recorded where it first stood, or else pushed out of reach, wherever the floor
+// allows, and with its dash and shot timers run back, so it strikes no sooner than a fresh one.
+void settleOutOfReach(const Enemy& e, enemySaveData& r) {
+    if (!e.player || !(e.damagePlayer || e.shoot)) return;  // corpses lie where they are
+    const SceneObject& p = e.player->object();
+    const Vec2 at = e.player->rb ? e.player->rb->position() : p.position().xy();
+    const float reach = e.attDist + 1;
+    if (Vec2::distance(r.pos, at) > reach) return;
+    r.dashTimer = 0;
+    r.shootTimer = 0;
+    auto* walls = e.world().findFirst<engine::TileMapCollider>();
+    auto free = [&](Vec2 spot) { return Vec2::distance(spot, at) > reach && !(walls && walls->isSolidAt(spot)); };
+    Vec2 away = r.pos - at;
+    away = away.magnitude() > 0.001f ? away / away.magnitude() : Vec2{1, 0};
+    for (Vec2 spot : {e.home.value_or(r.pos), at + away * (reach + 0.5f), at - away * (reach + 0.5f)})
+        if (free(spot)) {
+            r.pos = spot;
+            return;
+        }
 }
 
 enemySaveData recordEnemy(const Enemy& e, Memory kind) {
@@ -76,6 +100,7 @@ enemySaveData recordEnemy(const Enemy& e, Memory kind) {
     r.scalex = o.localScale.x;
     r.scaley = o.localScale.y;
     r.scalez = o.localScale.z;
+    if (kind == Memory::Checkpoint) settleOutOfReach(e, r);
     return r;
 }
 

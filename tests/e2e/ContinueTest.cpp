@@ -9,12 +9,13 @@
 namespace {
 
 // Room 2's first slime pins a player who only holds Right against the wall and kills it within
-// 950 frames; the death menu is up and taking input well before frame 1060.
+// about 2100 frames (it knocks the player back between touches); the death menu is up and taking
+// input well before frame 2400.
 const char* const dieAmongSlimes =
     "1 pad connect\n"
     "5 hold Right\n"
-    "1000 release Right\n";
-constexpr int continueAt = 1060;
+    "2300 release Right\n";
+constexpr int continueAt = 2400;
 
 }  // namespace
 

@@ -17,17 +17,17 @@ std::string toRoom2() {
 }
 
 // Runs the game in `dir`, whose data folder (and save) the next run in the same folder finds again.
-nlohmann::json runIn(const std::filesystem::path& dir, const std::string& script, int frames) {
+nlohmann::json runIn(const std::filesystem::path& dir, const std::string& script, int frames, int seed = 1) {
     std::ofstream(dir / "input.txt") << script;
-    auto r = e2e::runGame({"--headless", "--seed", "1", "--frames", std::to_string(frames), "--data-dir",
+    auto r = e2e::runGame({"--headless", "--seed", std::to_string(seed), "--frames", std::to_string(frames), "--data-dir",
                            (dir / "data").string(), "--input", (dir / "input.txt").string(), "--report",
                            (dir / "report.json").string()});
     EXPECT_EQ(r.exit, 0) << r.err;
     return nlohmann::json::parse(e2e::readFile(dir / "report.json"));
 }
 
-nlohmann::json run(const std::string& name, const std::string& script, int frames) {
-    return runIn(e2e::scratch("playthrough-" + name), script, frames);
+nlohmann::json run(const std::string& name, const std::string& script, int frames, int seed = 1) {
+    return runIn(e2e::scratch("playthrough-" + name), script, frames, seed);
 }
 
 int named(const nlohmann::json& report, const std::string& name) {
@@ -37,10 +37,11 @@ int named(const nlohmann::json& report, const std::string& name) {
 }
 
 // The play bot's way through the shipped rooms (tools/playbot writes it again after the rooms
-// change), and the frames of its last command and of its click on the death menu's Continue.
+// change), the seed it played with (its first line names it), and the frames of its last command
+// and of its click on the death menu's Continue.
 struct Route {
     std::string script;
-    int last = 0, continued = 0;
+    int seed = 1, last = 0, continued = 0;
 };
 
 Route playedRoute() {
@@ -48,6 +49,8 @@ Route playedRoute() {
     r.script = e2e::readFile(DEEPCAVE_FIXTURE_DIR "/playthrough.txt");
     std::istringstream lines(r.script);
     for (std::string line; std::getline(lines, line);) {
+        if (auto at = line.find("--seed "); line.starts_with("#") && at != std::string::npos)
+            r.seed = std::stoi(line.substr(at + 7));
         if (line.empty() || line[0] == '#') continue;
         r.last = std::stoi(line);
         if (line.find(" click Continue") != std::string::npos) r.continued = r.last;
@@ -60,13 +63,13 @@ const nlohmann::json everyRoomBeforeTheBoss = {"Room 1", "Room 2", "Room 3", "Ro
 
 }  // namespace
 
-// Title, nine rooms, two locks, a death and a continue, the boss, and the ending that hands the
+// Title, nine rooms, three locks, a death and a continue, the boss, and the ending that hands the
 // player to the main menu: played with keys and clicks only, no teleport and no change to anyone's
 // health. The ending takes about 20 s after the fall.
 TEST(Playthrough, FromTheTitleToTheBossDeathAndTheEnding) {
     const Route route = playedRoute();
     ASSERT_GT(route.last, 1000);
-    auto end = run("boss", route.script, route.last + 1500);
+    auto end = run("boss", route.script, route.last + 1500, route.seed);
     EXPECT_EQ(end["scene"], "Room 9");
     EXPECT_EQ(end["gameState"], 3) << "the ending is over and the main menu is up";
     EXPECT_EQ(named(end, "Luminary"), 0);
@@ -83,7 +86,7 @@ TEST(Playthrough, ADeathContinuesAtTheLastStatueAndTheSaveLoadsThere) {
     const Route route = playedRoute();
     ASSERT_GT(route.continued, 0) << "the route dies once";
     auto dir = e2e::scratch("playthrough-continue");
-    auto back = runIn(dir, route.script, route.continued + 30);
+    auto back = runIn(dir, route.script, route.continued + 30, route.seed);
     EXPECT_EQ(back["scene"], "Room 8");
     EXPECT_EQ(back["gameState"], 1);
     EXPECT_EQ(back["player"]["hp"], 100);

@@ -151,6 +151,9 @@ private:
         for (auto* o : w.findAll<game::Stalagmite>()) block(o->object());
         for (auto* o : w.findAll<game::HealthDropper>()) block(o->object());
         for (auto* o : w.findAll<game::Spikeball>()) block(o->object());
+        // A statue already taken is only in the way (one not yet taken is where the bot goes).
+        for (auto* cp : w.findAll<game::CheckPointController>())
+            if (cp->isUsed && cp->object().parent()) block(*cp->object().parent());
         return g;
     }
 

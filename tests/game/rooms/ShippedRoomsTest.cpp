@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,13 +227,17 @@ TEST_F(ShippedRooms, TheCameraNeverLooksPastTheRock) {
 }
 
 // Progress is earned: with its locks shut, a room's way on (and Room 5's vault of hearts) cannot be
-// reached from where the player comes in, and opening the locks opens the way.
+// reached from where the player comes in, and opening the locks opens the way. Room 7's key is on
+// the miniboss.
 TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
     struct Case {
         int room;
         std::string arrival, locked;  // the spawn point, and a door or heart behind the locks
     };
-    const Case cases[] = {{5, "SP45", "Door to Room 6"}, {5, "SP45", "Heart"}, {8, "SP78", "Door to Room 9"}};
+    const Case cases[] = {{5, "SP45", "Door to Room 6"},
+                          {5, "SP45", "Heart"},
+                          {7, "SP67", "Door to Room 8"},
+                          {8, "SP78", "Door to Room 9"}};
     for (const Case& c : cases) {
         const std::string name = "Room " + std::to_string(c.room);
         SCOPED_TRACE(name + ": " + c.locked);
@@ -275,7 +280,99 @@ TEST_F(ShippedRooms, LocksShutTheWayToTheBossAndTheVault) {
         EXPECT_TRUE(reaches(false));
     }
     // Each locked room holds the keys that open it.
-    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 3);
+    EXPECT_GE(count("Prefabs/EnemyKey") + count("Prefabs/Keyholder"), 4);
+}
+
+namespace {
+
+// A shipped room's tiles, and the enemies placed on them with the distance at which each wakes.
+struct Ground {
+    engine::TiledMap map;
+    const engine::TiledLayer* walls = nullptr;
+    float originX = 0, originY = 0;
+    std::vector<std::pair<std::pair<float, float>, float>> sleepers;  // where, and how near wakes it
+
+    explicit Ground(const std::string& name) : map(engine::loadRoomMap(DEEPCAVE_CONTENT_DIR, "rooms/" + name + ".tmj")) {
+        walls = map.findLayer("Walls");
+        json origin = json::parse(std::get<std::string>(map.properties.find("origin")->value));
+        originX = origin[0].get<float>(), originY = origin[1].get<float>();
+    }
+    std::pair<int, int> cellOf(const json& at) const {
+        return {static_cast<int>(std::floor(at[0].get<float>() - originX)),
+                static_cast<int>(std::floor(originY - at[1].get<float>()))};
+    }
+    bool open(std::pair<int, int> c) const {
+        return c.first >= 0 && c.second >= 0 && c.first < map.width && c.second < map.height &&
+               !map.tileFlag(walls->cell(c.first, c.second).gid, "solid");
+    }
+    // The fewest tiles within reach of an enemy that a walk from `from` to any of `to` must cross
+    // (0: it can be walked unseen), or -1 when `to` cannot be reached at all.
+    int exposure(std::pair<int, int> from, const std::set<std::pair<int, int>>& to) const {
+        auto seen = [&](std::pair<int, int> c) {
+            const float x = c.first + 0.5f + originX, y = originY - c.second - 0.5f;
+            for (auto& [at, reach] : sleepers)
+                if (std::hypot(x - at.first, y - at.second) <= reach) return 1;
+            return 0;
+        };
+        std::map<std::pair<int, int>, int> best{{from, 0}};
+        std::deque<std::pair<int, int>> todo{from};  // 0-1 costs: unseen steps go first
+        while (!todo.empty()) {
+            auto c = todo.front();
+            todo.pop_front();
+            if (to.contains(c)) return best[c];
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                std::pair<int, int> n{c.first + dx, c.second + dy};
+                if (!open(n)) continue;
+                const int cost = best[c] + seen(n);
+                if (auto it = best.find(n); it != best.end() && it->second <= cost) continue;
+                best[n] = cost;
+                if (cost == best[c]) todo.push_front(n);
+                else todo.push_back(n);
+            }
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+// No room's fight can be walked round: every way from the west door to the east door comes within
+// reach of one of its enemies. Room 3, the hardest of the early rooms, keeps a statue where the
+// player arrives, reached before anything wakes, and its way on crosses the spitters' hall: at
+// least 25 tiles within their reach (along its bottom edge it was 19), over four seconds of
+// rolling under fire.
+TEST_F(ShippedRooms, EveryFightStandsOnTheWayOnAndRoom3HasAStatueBeforeIt) {
+    for (int n = 2; n <= 8; ++n) {
+        const std::string name = "Room " + std::to_string(n);
+        SCOPED_TRACE(name);
+        Ground ground(name);
+        std::pair<int, int> arrival{-1, -1};
+        std::set<std::pair<int, int>> door, statues;
+        for (auto& o : rooms()[name]) {
+            auto at = o.description["position"];
+            if (o.name == "SP" + std::to_string((n - 1) * 10 + n)) arrival = ground.cellOf(at);
+            if (o.name == "Door to Room " + std::to_string(n + 1)) {
+                auto c = ground.cellOf(at);
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) door.insert({c.first + dx, c.second + dy});
+            }
+            if (o.templ == "Prefabs/statue") statues.insert(ground.cellOf(at));
+            if (o.templ.empty()) continue;
+            json t = json::parse(std::ifstream(fs::path(DEEPCAVE_CONTENT_DIR) / (o.templ + ".json")));
+            if (const json* e = component(t, "Enemy"); e && e->value("damagePlayer", true))
+                ground.sleepers.push_back({{at[0].get<float>(), at[1].get<float>()}, e->value("attDist", 5.0f)});
+        }
+        ASSERT_TRUE(ground.open(arrival));
+        ASSERT_FALSE(door.empty());
+        ASSERT_FALSE(ground.sleepers.empty());
+        const int exposed = ground.exposure(arrival, door);
+        EXPECT_GT(exposed, 0) << "the way on walks round every enemy";
+        if (n == 3) {
+            EXPECT_GE(exposed, 25) << "the fight can be rolled past";
+            EXPECT_FALSE(statues.empty());
+            EXPECT_EQ(ground.exposure(arrival, statues), 0) << "the statue is not reached before the fight";
+        }
+    }
 }
 
 // The camera's catch-up as a player sees it: from rest, half a second of walking right (24 physics

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <iterator>
+#include <set>
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIGroup.h"
@@ -323,3 +324,107 @@ TEST_F(Checkpoints, LoadingWithNoFileSaysSoAndChangesNothing) {
 }
 
 }  // namespace
+
+// Coming back by any way (continue at a checkpoint, continue with none, load the saved game) gives
+// a moment's grace: a spike ball thrown at the player every tenth of a second does nothing for the
+// first 1.4 s, the sprite blinks meanwhile, and after 1.6 s the next one hurts and the sprite is solid.
+TEST_F(Checkpoints, EveryWayBackGivesAMomentsGraceShownByABlink) {
+    struct Way {
+        const char* name;
+        const char* room;  // where the way leads
+        std::function<void(Checkpoints&)> go;
+    };
+    const Way ways[] = {
+        {"continue at the checkpoint", "Room 2",
+         [](Checkpoints& t) {
+             t.takeCheckpoint();
+             t.walkTo(3);
+             t.die();
+             t.player->GetCheckpoint();
+         }},
+        {"continue with no checkpoint", "Room 1",
+         [](Checkpoints& t) {
+             t.start(1);
+             t.walkTo(2);
+             t.die();
+             t.player->GetCheckpoint();
+         }},
+        {"load the saved game", "Room 2",
+         [](Checkpoints& t) {
+             t.takeCheckpoint();
+             t.walkTo(3);
+             t.gm->gameState = GameState::Transition;
+             GameData::loadGame(t.h.world);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        struct Fresh : Checkpoints {
+            void TestBody() override {}
+        } t;
+        auto& sprite = t.h.world.require("Player Sprite").add<SpriteRenderer>();
+        way.go(t);
+        ASSERT_TRUE(t.h.stepUntil([&] { return t.h.world.scenes().activeName() == way.room; }, 60));
+        t.player->untouchable = false;
+        const float hp = t.player->hp;
+        SceneObject* ball = nullptr;
+        auto throwBall = [&] {
+            if (ball) t.h.world.destroyNow(*ball);
+            ball = &t.spikeball(t.playerObject->position().xy() + Vec2{0.3f, 0});
+            t.h.step(6);
+        };
+        std::set<float> alphas;
+        for (int i = 0; i < 14; ++i) {
+            throwBall();
+            alphas.insert(sprite.color.a);
+        }
+        EXPECT_FLOAT_EQ(t.player->hp, hp) << "hurt within 1.4 s of coming back";
+        EXPECT_GE(alphas.size(), 2u) << "the sprite does not blink";
+        t.h.step(12);
+        throwBall();
+        EXPECT_FLOAT_EQ(t.player->hp, hp - 10) << "the grace lasts too long";
+        EXPECT_FLOAT_EQ(sprite.color.a, 1);
+    }
+}
+
+// A statue taken with an enemy on the player's heels does not bring that enemy back beside it:
+// one the room placed goes back where it first stood, one with no such place is set beyond its
+// reach, and both start their dash and shot waits again. A corpse stays where it lies.
+TEST_F(Checkpoints, AStatueTakenInAFightRecordsTheFightersOutOfReach) {
+    start(1);
+    walkTo(2);
+    const Vec2 at = statue().object().position().xy();
+    auto& roomSlime = h.world.require("Slime");
+    h.step();
+    roomSlime.setPosition({at.x + 1, at.y, 0});
+    auto& newcomer = place(h.world, "Prefabs/Enemy1", {at.x - 1, at.y});
+    newcomer.name = "Newcomer";
+    place(h.world, "Prefabs/Enemy1corpse", {at.x, at.y + 1}).name = "Corpse";
+    h.step(2);
+    for (const char* name : {"Slime", "Newcomer"}) {
+        auto& e = h.world.require(name).require<Enemy>();
+        e.dashTimer = 1.9f;
+        e.shootTimer = 1.9f;
+    }
+    playerObject->setPosition({at.x, at.y, 0});
+    h.step(2);
+    ASSERT_TRUE(player->checkPoint);
+    const Checkpoint& cp = *player->checkPoint;
+    ASSERT_EQ(cp.esa_list.size(), 3u);
+    int corpses = 0;
+    for (const auto& r : cp.esa_list) {
+        const float d = Vec2::distance(r.pos, cp.psa.pos);
+        if (r.enemyType == Enemy_Type::ENEMY1_CORPSE) {
+            ++corpses;
+            EXPECT_LT(d, 1.5f) << "the corpse was moved";
+            continue;
+        }
+        EXPECT_GT(d, 7) << "a slime wakes within 6 and walks a tile in no time";
+        EXPECT_EQ(r.dashTimer, 0);
+        EXPECT_EQ(r.shootTimer, 0);
+    }
+    EXPECT_EQ(corpses, 1);
+    EXPECT_TRUE(std::any_of(cp.esa_list.begin(), cp.esa_list.end(),
+                            [](const enemySaveData& r) { return Vec2::distance(r.pos, {0, 30}) < 0.01f; }))
+        << "the room's slime is not back where the room put it";
+}
