@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -67,9 +69,22 @@ void checkFont(const fs::path& file, std::vector<std::string>& problems) {
 void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, std::vector<std::string>& problems) {
     std::set<fs::path> images = tileSetImages;
     std::error_code ec;
+    // Each real folder is entered once, however many links lead to it: a link back up the tree
+    // (to "." or a parent) would otherwise be walked without end.
+    std::set<std::pair<dev_t, ino_t>> entered;
+    auto firstVisit = [&entered](const fs::path& dir) {
+        struct stat st {};
+        return ::stat(dir.c_str(), &st) == 0 && entered.insert({st.st_dev, st.st_ino}).second;
+    };
+    firstVisit(root);
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".png" && it->is_regular_file(ec)) images.insert(it->path().lexically_normal());
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            if (!firstVisit(it->path())) it.disable_recursion_pending();
+        } else if (it->path().extension() == ".png" && it->is_regular_file(ec)) {
+            images.insert(it->path().lexically_normal());
+        }
+    }
     for (const auto& file : images) checkImage(file, problems);
     checkFont(uiFontFile(root), problems);
     if (auto problem = settingsProblem(root); !problem.empty()) problems.push_back(problem);
@@ -101,6 +116,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
             scratch.beginConstruction();
             buildTiledScene(scratch, map, mapName, &check.problems);
             checkRoots(scratch, check, mapName);
+            check.checkRoom(scratch, file.stem().string(), mapName);
         } catch (const std::exception& e) {
             check.problems.push_back(e.what());
         }
