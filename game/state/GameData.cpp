@@ -137,9 +137,13 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
         for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
     auto dir = dataDir(world);
     if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
+    const std::string& refused = world.requireService<engine::Display>().savingRefused;
+    if (!refused.empty()) {
+        // The player is told why: the other window is the one that saves.
+        Notice::show(world, "Another Deepcave is running; this one cannot save.");
+        throw engine::DataError(refused + "; the game is not saved");
+    }
     try {
-        const std::string& refused = world.requireService<engine::Display>().savingRefused;
-        if (!refused.empty()) throw engine::DataError(refused + "; the game is not saved");
         // Read back as "Load Game" reads it before the old file is replaced: a save the loader
         // would refuse is never written, and the one on disk stays.
         const std::string text = saveFileJson(save);

@@ -315,10 +315,9 @@ TEST_F(Checkpoints, ASaveThatCannotBeWrittenIsShownAndLeavesTheStatueUnlit) {
     EXPECT_NE(log.errors()[0].find("savefile.json"), std::string::npos) << log.errors()[0];
 }
 
-// A save "Load Game" would refuse, or one this game may not write (another game holds the data
-// folder), is never written: the file on disk stays as it was, the player sees the failed-save
-// notice and one line says why.
-TEST_F(Checkpoints, ASaveThatWouldBeRefusedOrMayNotBeWrittenKeepsTheOldFile) {
+// A save "Load Game" would refuse is never written: the file on disk stays as it was, the player
+// sees the failed-save notice and one line says why.
+TEST_F(Checkpoints, ASaveTheLoaderWouldRefuseIsNotWrittenAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::function<void(Checkpoints&)> spoil;
@@ -338,9 +337,6 @@ TEST_F(Checkpoints, ASaveThatWouldBeRefusedOrMayNotBeWrittenKeepsTheOldFile) {
         {"a checkpoint holding an enemy scaled past what a save holds",
          [](Checkpoints& t) { t.player->checkPoint->esa_list.at(0).scalex = 100; },
          "playerData.checkpoint.esa_list[0].scalex: 100 is outside -64 to 64"},
-        {"another game holding the data folder",
-         [](Checkpoints& t) { t.h.display.savingRefused = "another Deepcave is using the data folder " + t.dataDir.string(); },
-         "another Deepcave is using the data folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,11 +361,12 @@ TEST_F(Checkpoints, ASaveThatWouldBeRefusedOrMayNotBeWrittenKeepsTheOldFile) {
 
 // The second game on one data folder plays on; its statues stay unlit and say why.
 TEST_F(Checkpoints, AGameWithoutTheDataFolderTakesNoStatueAndWritesNothing) {
+    std::ofstream(saveFilePath(dataDir)) << "the first game's save";
     h.display.savingRefused = "another Deepcave is using the data folder " + dataDir.string();
     takeCheckpoint();
     EXPECT_FALSE(statue().isUsed);
-    EXPECT_FALSE(saveFileExists(dataDir));
-    EXPECT_EQ(log.count("The game could not be saved."), 1);
+    EXPECT_EQ(fileBytes(), "the first game's save");
+    EXPECT_EQ(log.count("Another Deepcave is running; this one cannot save."), 1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("another Deepcave"), std::string::npos) << log.errors()[0];
 }
