@@ -1,22 +1,29 @@
 // libFuzzer target for play itself: the input is a Tiled map (first byte even) or a template
-// (odd), and it is played, not only checked: a map becomes the active room, a template is made
-// beside the player in the shipped first room; then frames run with physics, sound (SDL's dummy
-// audio driver, so clips are really decoded and mixed) and drawing into a software surface.
-// Content errors are expected (play refuses the file with one line); a sanitizer report, an
-// abort, an uncaught exception or a hang is a find. Each input gets a fresh world.
+// (odd), and it is played, not only checked. Both reach the game the way content does: written
+// into a content folder that is the shipped one but for them, then opened by the real room loader
+// (a map as the room "Room 90"; a template placed beside the player in "Room 91", the shipped first
+// room with one more object). Then frames run with physics, sound (SDL's dummy audio driver, so
+// clips are really decoded and mixed) and drawing into a software surface. A refused room or
+// template is the sound outcome; a sanitizer report, an abort, an exception escaping the frame
+// loop or a hang is a find. Each input gets a fresh world.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/formats/TiledMap.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,17 +34,28 @@
 #include "fuzz/ShippedContent.h"
 #include "game/CollisionLayers.h"
 #include "game/GameComponents.h"
-#include "game/player/Player.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Two seconds: enough for spawns, first attacks, particles and sounds to start.
 constexpr int FramesPlayed = 120;
-constexpr const char* FuzzRoom = "Room 90";  // a room name the save can hold
-constexpr const char* FuzzTemplate = "Prefabs/Fuzz";
+constexpr const char* FuzzRoom = "Room 90";      // the fuzzed map
+constexpr const char* TemplateRoom = "Room 91";  // the first room and the fuzzed template
 
-void startOnce() {
-    static const bool started = [] {
+// Links each entry of `from` into `to`, but for the folders made for the fuzzed files.
+void linkEach(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& e : fs::directory_iterator(from))
+        if (e.path().filename() != "rooms" && e.path().filename() != "Prefabs")
+            fs::create_symlink(e.path(), to / e.path().filename());
+}
+
+// The shipped content but for rooms/ and Prefabs/, whose files are linked one by one beside the
+// fuzzed ones; made once per process.
+const fs::path& contentRoot() {
+    static const fs::path root = [] {
         engine::registerEngineComponents();
         game::registerGameComponents();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -45,9 +63,30 @@ void startOnce() {
             std::fprintf(stderr, "no dummy audio device: %s\n", SDL_GetError());
             std::abort();
         }
-        return true;
+        const fs::path& shipped = fuzzing::shippedContentRoot();
+        const fs::path dir = fs::temp_directory_path() / ("deepcave-play-fuzz-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        linkEach(shipped, dir);
+        linkEach(shipped / "rooms", dir / "rooms");
+        linkEach(shipped / "Prefabs", dir / "Prefabs");
+        // The fuzzed template stands two units right of the player.
+        auto room = nlohmann::ordered_json::parse(std::ifstream(shipped / "rooms" / "Room 1.tmj"));
+        for (auto& layer : room["layers"]) {
+            if (layer["type"] != "objectgroup") continue;
+            double x = 0, y = 0;
+            for (auto& o : layer["objects"])
+                if (o["name"] == "Player") x = o["x"].get<double>() + 32, y = o["y"].get<double>();
+            layer["objects"].push_back({{"id", 9000}, {"name", "Fuzz"}, {"type", ""}, {"x", x}, {"y", y}, {"point", true},
+                                        {"properties", {{{"name", "template"}, {"type", "string"}, {"value", "Prefabs/Fuzz"}}}}});
+        }
+        std::ofstream(dir / "rooms" / (std::string(TemplateRoom) + ".tmj")) << room.dump(1);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(contentRoot(), ec);
+        });
+        return dir;
     }();
-    (void)started;
+    return root;
 }
 
 struct PlayWorld {
@@ -57,8 +96,8 @@ struct PlayWorld {
 
     PlayWorld() {
         if (!target.ok()) std::abort();
-        world.templates().setContentRoot(fuzzing::shippedContentRoot());
-        world.scenes().setContentRoot(fuzzing::shippedContentRoot());
+        world.templates().setContentRoot(contentRoot());
+        world.scenes().setContentRoot(contentRoot());
         auto display = std::make_shared<engine::Display>();
         display->headless = true;
         display->audioAvailable = true;
@@ -77,25 +116,12 @@ struct PlayWorld {
 };
 
 void play(bool isMap, std::string_view text) {
+    const fs::path file = isMap ? contentRoot() / "rooms" / (std::string(FuzzRoom) + ".tmj") : contentRoot() / "Prefabs" / "Fuzz.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
     PlayWorld p;
     engine::World& world = p.world;
-    if (isMap) {
-        // Parsed as the room loader parses a file; a refused map is a refused room.
-        const auto file = fuzzing::shippedContentRoot() / "rooms" / (std::string(FuzzRoom) + ".tmj");
-        auto map = std::make_shared<engine::TiledMap>(engine::parseTiledMap(text, file));
-        world.scenes().define(FuzzRoom, [map](engine::World& w) {
-            engine::buildTiledScene(w, *map, std::string("rooms/") + FuzzRoom + ".tmj", nullptr);
-        });
-        world.scenes().loadNow(FuzzRoom);
-    } else {
-        world.scenes().loadNow("Room 1");
-        if (world.scenes().activeName() != "Room 1") std::abort();
-        world.step(1.0 / 60);
-        world.templates().define(FuzzTemplate, engine::json::parse(text));
-        engine::Vec3 at{0, 0, 0};
-        if (auto* player = world.findFirst<game::Player>()) at = player->object().position() + engine::Vec3{1.5f, 0, 0};
-        world.templates().instantiate(FuzzTemplate, at);
-    }
+    // Refused, the load leaves the world empty, as play keeps the scene it had.
+    world.scenes().loadNow(isMap ? FuzzRoom : TemplateRoom);
     auto& input = world.requireService<engine::Input>();
     for (int i = 0; i < FramesPlayed; ++i) {
         // The player swings now and then, so attacks, hits and their sounds are reached.
@@ -110,14 +136,8 @@ void play(bool isMap, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    startOnce();
+    contentRoot();
     const engine::LogCapture quiet;  // refusals and the game's own lines are expected output
-    try {
-        play(data[0] % 2 == 0, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    } catch (const engine::DataError&) {
-        // Play refuses the file with one line; that is the sound outcome.
-    } catch (const engine::json::exception&) {
-        // Not JSON at all: the room or template file would be refused the same way.
-    }
+    play(data[0] % 2 == 0, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     return 0;
 }
