@@ -80,10 +80,7 @@ const fs::path& contentRoot() {
                                         {"properties", {{{"name", "template"}, {"type", "string"}, {"value", "Prefabs/Fuzz"}}}}});
         }
         std::ofstream(dir / "rooms" / (std::string(TemplateRoom) + ".tmj")) << room.dump(1);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(contentRoot(), ec);
-        });
+        fuzzing::removeAtExit(dir);
         return dir;
     }();
     return root;
