@@ -151,6 +151,16 @@ TEST(CommandLine, AReportOrScreenshotToAStreamOrPipeIsWrittenThrough) {
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 4), "\x89PNG");
     EXPECT_TRUE(fs::is_symlink("/dev/stdout") && fs::is_symlink("/dev/stderr"));
+    if (::geteuid() == 0 && fs::exists("/usr/bin/setpriv")) {
+        // And as a user who may not write in /dev at all.
+        const auto open = dir / "open";
+        fs::create_directories(open);
+        fs::permissions(open, fs::perms::all);
+        r = runGame({"--headless", "--frames", "3", "--report", "/dev/stdout", "--data-dir", (open / "data").string()},
+                    "setpriv --reuid=65534 --regid=65534 --clear-groups");
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 3);
+    }
 
     const auto pipe = dir / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
