@@ -29,7 +29,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        problem_ = err == EWOULDBLOCK ? "another Deepcave is using the data folder " + folder.string()
+        problem_ = err == EWOULDBLOCK ? std::string(inUse) + folder.string()
                                       : "cannot lock the data folder " + folder.string() + ": " + std::strerror(err);
         return;
     }

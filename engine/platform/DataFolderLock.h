@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     const std::string& problem() const { return problem_; }
 
     static constexpr const char* fileName = "deepcave.lock";
+    // How problem() begins when another game holds the folder (and not a fault of the folder).
+    static constexpr std::string_view inUse = "another Deepcave is using the data folder ";
 
 private:
     int fd_ = -1;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Display.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
@@ -139,8 +140,9 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
     if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
     const std::string& refused = world.requireService<engine::Display>().savingRefused;
     if (!refused.empty()) {
-        // The player is told why: the other window is the one that saves.
-        Notice::show(world, "Another Deepcave is running; this one cannot save.");
+        // The player is told why when it is another window, the one that saves.
+        Notice::show(world, refused.starts_with(engine::DataFolderLock::inUse) ? "Another Deepcave is running; this one cannot save."
+                                                                              : "The game could not be saved.");
         throw engine::DataError(refused + "; the game is not saved");
     }
     try {

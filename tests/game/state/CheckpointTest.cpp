@@ -371,6 +371,15 @@ TEST_F(Checkpoints, AGameWithoutTheDataFolderTakesNoStatueAndWritesNothing) {
     EXPECT_NE(log.errors()[0].find("another Deepcave"), std::string::npos) << log.errors()[0];
 }
 
+// A folder that could not be locked at all (a pipe planted at the lock) is not another game.
+TEST_F(Checkpoints, AFolderThatCouldNotBeLockedShowsTheFailedSave) {
+    h.display.savingRefused = "cannot lock the data folder " + dataDir.string() + " (deepcave.lock is not a regular file)";
+    takeCheckpoint();
+    EXPECT_FALSE(statue().isUsed);
+    EXPECT_FALSE(saveFileExists(dataDir));
+    EXPECT_EQ(log.count("The game could not be saved."), 1);
+}
+
 TEST_F(Checkpoints, LoadingWithNoFileSaysSoAndChangesNothing) {
     start(1);
     GameData::loadGame(h.world);
