@@ -60,19 +60,25 @@ soak: build-release
 bench: build-release
 	./build/release/benchmarks --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
-# Three libFuzzer targets with address and undefined-behaviour checks: the save-file reader alone
+# Four libFuzzer targets with address and undefined-behaviour checks: the save-file reader alone
 # (savefile-fuzz, built straight from its few sources), the whole load path in a headless game
-# (loadgame-fuzz) and the content check's reading of rooms and templates (content-fuzz), both
-# built with the fuzz preset. `make fuzz` runs each for FUZZ_SECONDS on the committed seeds (new
-# finds go to build/fuzz/<target>); `make fuzz-smoke` is the short pass CI makes.
+# (loadgame-fuzz), the content check's reading of rooms and templates (content-fuzz) and play of a
+# fuzzed room or template with physics, sound and drawing (play-fuzz), the last three built with
+# the fuzz preset. `make fuzz` runs each for FUZZ_SECONDS on the committed seeds (new finds go to
+# build/fuzz/finds/<target>); `make fuzz-smoke` is the short pass CI makes: every seed, then a few
+# seconds of mutations each (play-fuzz 150 runs in all from a fixed seed, so the pass repeats).
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES = fuzz/SaveFileFuzz.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp
 FUZZ_FLAGS = -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
 FUZZ_RUN = -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
 FUZZ_GAME = build/fuzz/cmake
-# target:seeds, the seeds read-only, the finds kept in build/fuzz/<target>
-FUZZ_TARGETS = build/fuzz/savefile-fuzz:fuzz/corpus $(FUZZ_GAME)/loadgame-fuzz:fuzz/game-corpus $(FUZZ_GAME)/content-fuzz:fuzz/content-corpus
+FUZZ_FINDS = build/fuzz/finds
+# target:seeds:smoke options (commas between them), the seeds read-only, the finds kept in $(FUZZ_FINDS)/<target>
+FUZZ_SMOKE = -max_total_time=5
+PLAY_SMOKE = -seed=1,-runs=150
+FUZZ_TARGETS = build/fuzz/savefile-fuzz:fuzz/corpus:$(FUZZ_SMOKE) $(FUZZ_GAME)/loadgame-fuzz:fuzz/game-corpus:$(FUZZ_SMOKE) \
+  $(FUZZ_GAME)/content-fuzz:fuzz/content-corpus:$(FUZZ_SMOKE) $(FUZZ_GAME)/play-fuzz:fuzz/content-corpus:$(PLAY_SMOKE)
 
 build/fuzz/savefile-fuzz: $(FUZZ_SOURCES) tests/game/state/SaveFileSupport.h game/state/SaveFileFormat.h game/state/SaveRecords.h engine/formats/NrbfString.h fuzz/JsonInStreamMutator.h
 	mkdir -p build/fuzz
@@ -83,13 +89,13 @@ build-fuzz: deps build/fuzz/savefile-fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: build-fuzz
-	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; seeds=$${t##*:}; finds=build/fuzz/$$(basename $$bin); \
+	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; rest=$${t#*:}; seeds=$${rest%%:*}; finds=$(FUZZ_FINDS)/$$(basename $$bin); \
 	  mkdir -p $$finds && $$bin $(FUZZ_RUN) -max_total_time=$(FUZZ_SECONDS) $$finds $$seeds || exit 1; done
 
 fuzz-smoke: build-fuzz
-	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; seeds=$${t##*:}; smoke=build/fuzz/smoke/$$(basename $$bin); \
-	  $$bin $(FUZZ_RUN) -runs=0 $$seeds && mkdir -p $$smoke && \
-	  $$bin $(FUZZ_RUN) -max_total_time=5 $$smoke $$seeds || exit 1; done
+	for t in $(FUZZ_TARGETS); do bin=$${t%%:*}; rest=$${t#*:}; seeds=$${rest%%:*}; smoke=build/fuzz/smoke/$$(basename $$bin); \
+	  rm -rf $$smoke && mkdir -p $$smoke && \
+	  $$bin $(FUZZ_RUN) $$(echo $${rest#*:} | tr , ' ') $$smoke $$seeds || exit 1; done
 
 # Rewrites the seeds from code and the shipped content; commit the result when the writer's output
 # or the content changes on purpose.

@@ -1,8 +1,8 @@
 // libFuzzer target for the content check's reading of rooms and templates: the input is a Tiled
 // map (first byte even) or a template (odd), checked against the shipped content the way
 // `--check-content` checks a file: parsed, built into a scratch world with every problem
-// collected, then each component's own check. Problems are expected; a sanitizer report, a
-// crash or a hang is a find.
+// collected, then each component's own check and, for a map, the room checks. Problems are
+// expected; a sanitizer report, a crash or a hang is a find.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +34,12 @@ void checkOne(bool isMap, std::string_view text) {
     scratch.templates().setContentRoot(fuzzing::shippedContentRoot());
     scratch.scenes().setContentRoot(fuzzing::shippedContentRoot());
     scratch.beginConstruction();
-    const std::string file = isMap ? "rooms/Fuzz.tmj" : "Prefabs/Fuzz.json";
+    // A room name, so that the room checks go past the name to what a save of the room holds.
+    const std::string file = isMap ? "rooms/Room 90.tmj" : "Prefabs/Fuzz.json";
     if (isMap) {
         engine::TiledMap map = engine::parseTiledMap(text, fuzzing::shippedContentRoot() / file);
         engine::buildTiledScene(scratch, map, file, &check.problems);
+        check.checkRoom(scratch, "Room 90", file);
     } else {
         engine::ObjectBuilder b(scratch, file);
         b.build(engine::json::parse(text), nullptr);

@@ -36,6 +36,7 @@ const std::filesystem::path& dataDir() {
     static const auto dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("deepcave-loadgame-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
+        fuzzing::removeAtExit(d);
         engine::registerEngineComponents();
         game::registerGameComponents();
         return d;

@@ -21,4 +21,15 @@ inline const std::filesystem::path& shippedContentRoot() {
     return root;
 }
 
+// A scratch folder of this process, removed when it exits (fork mode starts a process per job, and
+// each would leave its folder behind). The path is kept where no static destructor reaches it.
+inline void removeAtExit(const std::filesystem::path& dir) {
+    static const std::filesystem::path* kept = nullptr;
+    kept = new std::filesystem::path(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(*kept, ec);
+    });
+}
+
 }  // namespace fuzzing

@@ -1,5 +1,6 @@
 #include "engine/core/ContentCheck.h"
 
+#include <algorithm>
 #include <typeindex>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,28 @@ ContentCheck ContentCheck::forFolder(const std::filesystem::path& root) {
         if (e.is_regular_file() && e.path().extension() == ".json")
             templates.insert(e.path().lexically_relative(root).replace_extension("").generic_string());
     return ContentCheck(std::move(scenes), std::move(templates));
+}
+
+namespace {
+std::vector<ContentCheck::RoomCheck>& roomChecks() {
+    static std::vector<ContentCheck::RoomCheck> checks;
+    return checks;
+}
+}  // namespace
+
+void ContentCheck::addRoomCheck(RoomCheck roomCheck) {
+    auto& checks = roomChecks();
+    if (std::find(checks.begin(), checks.end(), roomCheck) == checks.end()) checks.push_back(roomCheck);
+}
+
+void ContentCheck::checkRoom(World& room, const std::string& sceneName, const std::string& file) {
+    for (RoomCheck c : roomChecks()) {
+        try {
+            c(room, sceneName, *this, file);
+        } catch (const std::exception& e) {
+            problems.push_back(file + ": check failed: " + e.what());
+        }
+    }
 }
 
 void ContentCheck::problem(std::string_view field, std::string_view what) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 
 // What a component's own content check sees: the scenes and templates the content folder holds,
 // and where to report. A kind opts in with `void checkContent(ContentCheck&) const`, e.g.
@@ -34,6 +35,12 @@ public:
     // Runs the kind's check hook of every component on `object` and its subtree, inactive ones
     // included; `file` names the room or template they were built from.
     void checkTree(const SceneObject& object, const std::string& file);
+
+    // What no single component sees (the room's name, what the room holds together): a check of a
+    // whole room as built, registered once like a component kind and run on every room.
+    using RoomCheck = void (*)(World& room, const std::string& sceneName, ContentCheck& check, const std::string& file);
+    static void addRoomCheck(RoomCheck roomCheck);
+    void checkRoom(World& room, const std::string& sceneName, const std::string& file);
 
     std::vector<std::string> problems;
 

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "engine/core/Errors.h"
@@ -37,6 +39,39 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p) {
     }
 }
 
+// A name no other writer uses: this process, a counter and a random part, created exclusively.
+Fd createTemporary(const std::filesystem::path& path, std::filesystem::path& temp) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static unsigned counter = 0;
+    for (int attempt = 0;; ++attempt) {
+        char unique[64];
+        std::snprintf(unique, sizeof unique, ".%ld-%u-%08llx.tmp", static_cast<long>(::getpid()), ++counter,
+                      static_cast<unsigned long long>(random() & 0xffffffffu));
+        temp = path;
+        temp += unique;
+        Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+        if (f.fd >= 0 || errno != EEXIST || attempt == 16) {
+            if (f.fd < 0) failed("cannot create", temp, errno);
+            return Fd{f.release()};
+        }
+    }
+}
+
+struct stat statOrZero(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) st = {};
+    return st;
+}
+
+// Standard output or error when `st` is the very file one of them has open, else -1.
+int standardStreamOf(const struct stat& st) {
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        const struct stat s = statOrZero(fd);
+        if (s.st_ino != 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) { writeFileAtomically(path, {bytes}); }
@@ -44,12 +79,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 void writeFileAtomically(const std::filesystem::path& path, std::initializer_list<std::string_view> pieces) {
     auto dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    // One fixed name: a save killed half-way leaves at most this one stray file, which the next
-    // save truncates and reuses.
-    auto temp = path;
-    temp += ".tmp";
-    Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (f.fd < 0) failed("cannot create", temp, errno);
+    std::filesystem::path temp;
+    Fd f = createTemporary(path, temp);
     try {
         for (std::string_view bytes : pieces) writeAll(f.fd, bytes, temp);
         if (::fsync(f.fd) != 0) failed("cannot sync", temp, errno);
@@ -64,21 +95,57 @@ void writeFileAtomically(const std::filesystem::path& path, std::initializer_lis
 }
 
 void writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
-        return writeFileAtomically(path, bytes);
-    if (std::filesystem::is_directory(status)) failed("cannot write", path, EISDIR);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        struct stat link {};
+        if (err != ENOENT) failed("cannot write", path, err);
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return writeFileAtomically(path, bytes);
+        // A link to nothing yet: the file is made where it leads, one link at a time.
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(path, ec);
+        if (ec) failed("cannot read the link", path, ec.value());
+        return writeOutputFile(target.is_absolute() ? target : path.parent_path() / target, bytes);
+    }
+    if (S_ISDIR(st.st_mode)) failed("cannot write", path, EISDIR);
+    const int stream = standardStreamOf(st);
+    if (stream >= 0) {
+        // Our own output, wherever the shell sent it: appended through the open descriptor.
+        std::fflush(stream == STDOUT_FILENO ? stdout : stderr);
+        return writeAll(stream, bytes, path);
+    }
+    if (S_ISREG(st.st_mode)) {
+        // Through a link the file it leads to is replaced; the link stays.
+        std::error_code ec;
+        const auto real = std::filesystem::canonical(path, ec);
+        return writeFileAtomically(ec ? path : real, bytes);
+    }
     // A device or a pipe is never replaced, only written to.
-    Fd f{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+    Fd f{::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)};
     if (f.fd < 0) failed("cannot open", path, errno);
     writeAll(f.fd, bytes, path);
     if (::close(f.release()) != 0) failed("cannot close", path, errno);
 }
 
-std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes) {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+int removeStrayTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = path.filename().string() + ".";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        // Whatever lies there is removed as the name it has, never followed.
+        if (name.size() >= prefix.size() + 3 && name.starts_with(prefix) && name.ends_with(".tmp") &&
+            std::filesystem::remove(e.path(), ec))
+            ++removed;
+    }
+    return removed;
+}
+
+std::string readFileBounded(const std::filesystem::path& path, std::size_t maxBytes, bool regularOnly) {
+    // Not blocking, so that a pipe planted there is refused instead of waited on.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0))};
     if (f.fd < 0) failed("cannot open", path, errno);
+    if (regularOnly && !S_ISREG(statOrZero(f.fd).st_mode)) throw DataError(path.string() + ": not a regular file");
     // Read straight into a string sized from what the file says it holds; a file that grows while
     // it is read still meets the bound.
     auto tooLarge = [&] { return DataError(path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"); };

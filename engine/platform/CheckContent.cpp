@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <sys/stat.h>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -63,18 +65,29 @@ void checkFont(const fs::path& file, std::vector<std::string>& problems) {
     TTF_CloseFont(font);
 }
 
-// Every image and sound under the folder (linked folders followed, as play follows them), every
-// tile set's image wherever it lies, the font and the settings.
+// Every image and sound under the folder (linked folders followed, as play follows them, each real
+// folder once), every tile set's image wherever it lies, the font and the settings.
 void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, std::vector<std::string>& problems) {
     std::set<fs::path> images = tileSetImages, sounds;
     std::error_code ec;
+    // Each real folder is entered once, however many links lead to it: a link back up the tree
+    // (to "." or a parent) would otherwise be walked without end.
+    std::set<std::pair<dev_t, ino_t>> entered;
+    auto firstVisit = [&entered](const fs::path& dir) {
+        struct stat st {};
+        return ::stat(dir.c_str(), &st) == 0 && entered.insert({st.st_dev, st.st_ino}).second;
+    };
+    firstVisit(root);
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec)) {
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            if (!firstVisit(it->path())) it.disable_recursion_pending();
+        } else if (it->is_regular_file(ec)) {
             const auto extension = it->path().extension();
             if (extension == ".png") images.insert(it->path().lexically_normal());
             if (extension == ".wav" || extension == ".ogg") sounds.insert(it->path().lexically_normal());
         }
+    }
     for (const auto& file : images) checkImage(file, problems);
     // Sounds as play checks them before it decodes one.
     for (const auto& file : sounds)
@@ -109,6 +122,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
             scratch.beginConstruction();
             buildTiledScene(scratch, map, mapName, &check.problems);
             checkRoots(scratch, check, mapName);
+            check.checkRoom(scratch, file.stem().string(), mapName);
         } catch (const std::exception& e) {
             check.problems.push_back(e.what());
         }

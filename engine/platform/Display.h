@@ -26,6 +26,9 @@ public:
     void setQualityLevel(int level) { qualityLevel = level < 0 ? 0 : (level > 5 ? 5 : level); }
 
     std::filesystem::path persistentDataPath;  // where the save file lives
+    // Why this run may read the save but must not write or delete it (another game holds the data
+    // folder); empty when it may.
+    std::string savingRefused;
 
     bool quitRequested = false;
     void quit() { quitRequested = true; }

@@ -26,6 +26,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/input/VirtualPad.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/render/MotionInterpolation.h"
@@ -131,9 +132,9 @@ std::optional<std::filesystem::path> dataFolder(const RunOptions& options) {
     return dataDir;
 }
 
-// The content folder, the engine's services, the room loader and the save folder: all that needs
-// no platform.
-bool prepareWorld(World& world, const RunOptions& options) {
+// The content folder, the engine's services, the room loader and the save folder, locked for this
+// run: all that needs no platform. Without the lock the game plays on and never saves.
+bool prepareWorld(World& world, const RunOptions& options, DataFolderLock& lock) {
     if (!options.contentDir.empty()) {
         std::error_code missing;
         if (!std::filesystem::is_directory(options.contentDir, missing)) {
@@ -155,6 +156,11 @@ bool prepareWorld(World& world, const RunOptions& options) {
     auto dataDir = dataFolder(options);
     if (!dataDir) return false;
     display->persistentDataPath = *dataDir;
+    lock = DataFolderLock(*dataDir);
+    if (!lock.held()) {
+        display->savingRefused = lock.problem();
+        problem(lock.problem() + "; this game plays without saving");
+    }
     return true;
 }
 
@@ -467,7 +473,8 @@ Runner::~Runner() = default;
 int Runner::run(const std::string& firstScene) {
     std::optional<InputScriptPlayer> script;
     if (!readInputScript(options_, script)) return 2;
-    if (!prepareWorld(*world_, options_)) return 1;
+    DataFolderLock lock;  // outlives the world and everything that may save
+    if (!prepareWorld(*world_, options_, lock)) return 1;
     auto platform = std::make_unique<Platform>();
     if (!openPlatform(*platform, options_, world_->requireService<Display>(), script && script->usesPad())) return 1;
     auto renderer = installRenderer(*world_, *platform);

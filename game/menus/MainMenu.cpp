@@ -116,7 +116,10 @@ void MainMenu::newGame() {
 }
 
 void MainMenu::startNewGame() {
-    if (saveFileExists()) {
+    const std::string& refused = world().requireService<engine::Display>().savingRefused;
+    if (!refused.empty() && saveFileExists()) {
+        engine::logError("MainMenu: the save file is kept: " + refused);
+    } else if (saveFileExists()) {
         try {
             deleteSaveFile(dataDir());
         } catch (const std::exception& e) {

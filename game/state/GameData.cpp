@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Display.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"
@@ -14,6 +16,7 @@
 #include "game/state/SaveFileFormat.h"
 #include "game/state/SaveLimits.h"
 #include "game/state/SaveManager.h"
+#include "game/state/SaveableRoom.h"
 
 namespace game {
 
@@ -98,11 +101,8 @@ SaveFileContent whatTheGameHas(engine::World& world) {
 
 // A well-formed file may still ask for more than the game can hold; refused the same way.
 void checkWhatItHolds(const SaveFile& save, engine::World& world, const std::filesystem::path& file) {
-    auto carries = [&world](const char* kind) {
-        return [&world, kind](std::string_view path) { return world.templates().rootCarries(path, kind); };
-    };
     try {
-        checkSaveLimits(save, {carries("HealthItem"), carries("ParticleSystem")});
+        checkSaveLimits(save, templateKindsIn(world));
     } catch (const engine::DataError& e) {
         throw engine::DataError(file.string() + ": " + e.what());
     }
@@ -138,8 +138,24 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
         for (const auto& [id, room] : memory->rooms) save.rooms.push_back(*room);
     auto dir = dataDir(world);
     if (dir.empty()) throw engine::MissingObject("a data folder for the save file");
+    const std::string& refused = world.requireService<engine::Display>().savingRefused;
+    if (!refused.empty()) {
+        // The player is told why when it is another window, the one that saves.
+        Notice::show(world, refused.starts_with(engine::DataFolderLock::inUse) ? "Another Deepcave is running; this one cannot save."
+                                                                              : "The game could not be saved.");
+        throw engine::DataError(refused + "; the game is not saved");
+    }
     try {
-        writeSaveFile(dir, save);
+        // Read back as "Load Game" reads it before the old file is replaced: a save the loader
+        // would refuse is never written, and the one on disk stays.
+        const std::string text = saveFileJson(save);
+        try {
+            checkSaveLimits(decodeSaveJson(text, whatTheGameHas(world)), templateKindsIn(world));
+        } catch (const engine::DataError& e) {
+            throw engine::DataError(saveFilePath(dir).string() + ": not saved, \"Load Game\" would refuse it: " + e.what());
+        }
+        engine::removeStrayTemporaries(saveFilePath(dir));
+        writeSaveJson(dir, text);
     } catch (...) {
         // The touch still ends with the error (the statue stays unlit); the player must see it too.
         Notice::show(world, "The game could not be saved.");

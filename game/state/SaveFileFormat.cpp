@@ -488,7 +488,11 @@ std::string saveFileJson(const SaveFile& save) {
 std::string encodeSaveFile(const SaveFile& save) { return engine::writeNrbfString(saveFileJson(save)); }
 
 SaveFile decodeSaveFile(std::string_view bytes, const SaveFileContent& content) {
-    const ReadJson root = parseText(engine::nrbfStringText(bytes));
+    return decodeSaveJson(engine::nrbfStringText(bytes), content);
+}
+
+SaveFile decodeSaveJson(std::string_view text, const SaveFileContent& content) {
+    const ReadJson root = parseText(text);
     SaveFile save;
     Reader(content).record(root, save);
 
@@ -508,16 +512,17 @@ bool saveFileExists(const std::filesystem::path& dataDir) {
     return std::filesystem::is_regular_file(saveFilePath(dataDir), ec);
 }
 
-void writeSaveFile(const std::filesystem::path& dataDir, const SaveFile& save) {
+void writeSaveFile(const std::filesystem::path& dataDir, const SaveFile& save) { writeSaveJson(dataDir, saveFileJson(save)); }
+
+void writeSaveJson(const std::filesystem::path& dataDir, std::string_view text) {
     // The stream's few framing bytes go around the text as it lies: a save is megabytes of text.
-    const std::string text = saveFileJson(save);
     const engine::NrbfFrame frame = engine::nrbfStringFrame(text.size());
     engine::writeFileAtomically(saveFilePath(dataDir), {frame.before, text, frame.after});
 }
 
 SaveFile readSaveFile(const std::filesystem::path& dataDir, const SaveFileContent& content) {
     auto path = saveFilePath(dataDir);
-    auto bytes = engine::readFileBounded(path, MaxSaveFileBytes);
+    auto bytes = engine::readFileBounded(path, MaxSaveFileBytes, /*regularOnly=*/true);
     try {
         return decodeSaveFile(bytes, content);
     } catch (const engine::DataError& e) {

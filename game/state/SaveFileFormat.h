@@ -30,11 +30,16 @@ std::string encodeSaveFile(const SaveFile& save);
 // shape and member types, the rooms and the checkpoint's scene, the template paths. A missing
 // member keeps its default. Throws engine::DataError saying where and what; never partial.
 SaveFile decodeSaveFile(std::string_view bytes, const SaveFileContent& content);
+// The same for the JSON text alone, as saveFileJson writes it.
+SaveFile decodeSaveJson(std::string_view text, const SaveFileContent& content);
 
 bool saveFileExists(const std::filesystem::path& dataDir);
 // Crash-safe: after a crash the file holds the previous save or this one, whole.
 void writeSaveFile(const std::filesystem::path& dataDir, const SaveFile& save);
-// DataError (file named in the message) for a damaged file; std::system_error when unreadable.
+// The same for text saveFileJson made (and the caller has checked).
+void writeSaveJson(const std::filesystem::path& dataDir, std::string_view text);
+// DataError (file named in the message) for a damaged file or one that is not a regular file;
+// std::system_error when unreadable.
 SaveFile readSaveFile(const std::filesystem::path& dataDir, const SaveFileContent& content);
 // Nothing happens when there is no file.
 void deleteSaveFile(const std::filesystem::path& dataDir);

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include "engine/platform/DataFolderLock.h"
 #include "tests/e2e/CliRun.h"
 
 namespace fs = std::filesystem;
@@ -128,6 +131,65 @@ TEST(CommandLine, AFailedReportOrScreenshotIsExit1AndLeavesNoPartialFile) {
         }
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is written to, never replaced";
+}
+
+// `--report /dev/stdout > out.json`: the game's own output, a link elsewhere, a pipe; each written
+// through, never replaced (the test runs as root on CI machines, where replacing would succeed).
+TEST(CommandLine, AReportOrScreenshotToAStreamOrPipeIsWrittenThrough) {
+    auto dir = e2e::scratch("streams");
+    const auto data = (dir / "data").string();
+    auto headless = [&](const char* option, const std::string& file, const std::string& env = "") {
+        return runGame({"--headless", "--frames", "3", option, file, "--data-dir", data}, env);
+    };
+    auto r = headless("--report", "/dev/stdout");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 3);
+    r = headless("--report", "/dev/stderr");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.err.find("\"frame\": 3"), std::string::npos) << r.err;
+    r = headless("--screenshot", "/dev/stdout");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 4), "\x89PNG");
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout") && fs::is_symlink("/dev/stderr"));
+    if (::geteuid() == 0 && fs::exists("/usr/bin/setpriv")) {
+        // And as a user who may not write in /dev at all.
+        const auto open = dir / "open";
+        fs::create_directories(open);
+        fs::permissions(open, fs::perms::all);
+        r = runGame({"--headless", "--frames", "3", "--report", "/dev/stdout", "--data-dir", (open / "data").string()},
+                    "setpriv --reuid=65534 --regid=65534 --clear-groups");
+        ASSERT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["frame"], 3);
+    }
+
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const auto got = dir / "got.json";
+    r = headless("--report", pipe.string(), "sh -c 'cat " + e2e::quoted(pipe.string()) + " > " + e2e::quoted(got.string()) +
+                                               " & exec \"$0\" \"$@\"'");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    for (int i = 0; i < 200 && e2e::readFile(got).find('}') == std::string::npos; ++i) ::usleep(10000);
+    EXPECT_EQ(nlohmann::json::parse(e2e::readFile(got))["frame"], 3);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// A second game on one data folder says so once and plays on without saving; the first is untouched.
+TEST(CommandLine, ASecondGameOnTheDataFolderSaysItPlaysWithoutSaving) {
+    auto dir = e2e::scratch("second");
+    const auto data = dir / "data";
+    fs::create_directories(data);
+    auto run = [&] { return runGame({"--headless", "--frames", "3", "--data-dir", data.string()}); };
+    {
+        engine::DataFolderLock first(data);
+        ASSERT_TRUE(first.held()) << first.problem();
+        auto r = run();
+        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.err, "deepcave: another Deepcave is using the data folder " + data.string() +
+                             "; this game plays without saving\n");
+    }
+    auto r = run();
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err.find("another Deepcave"), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, ScriptedQuitEndsTheRunAtItsFrame) {

@@ -225,6 +225,23 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
     EXPECT_TRUE(checkContent(root).problems.empty()) << "each file put back";
 }
 
+// Links back into the tree ("." twice, a parent) made the walk for images endless; each real
+// folder is now entered once, and a folder linked from outside is still checked, once.
+TEST_F(ContentFolder, TheWalkEndsWhateverTheLinksAndEntersEachFolderOnce) {
+    const fs::path outside = root.string() + "-outside";
+    fs::remove_all(outside);
+    write(outside / "broken.png", pngHeader(16, 16));
+    fs::create_directory_symlink(".", root / "here");
+    fs::create_directory_symlink(".", root / "again");
+    fs::create_directory_symlink("..", root / "sprites" / "up");
+    fs::create_directory_symlink(outside, root / "linked");
+    fs::create_directory_symlink(outside, root / "sprites" / "linked too");
+    auto r = checkContent(root);
+    ASSERT_EQ(r.problems.size(), 1u) << r.problems.front();
+    EXPECT_NE(r.problems[0].find("broken.png: cannot decode the image"), std::string::npos) << r.problems[0];
+    fs::remove_all(outside);
+}
+
 // Each template is checked in a world of its own, so only the chain carried between those worlds
 // can see a cycle or a chain too deep; without it the stack ran out.
 TEST_F(ContentFolder, TemplateCyclesAndDeepChainsAreCaughtAcrossTemplates) {

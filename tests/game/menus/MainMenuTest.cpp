@@ -38,6 +38,19 @@ TEST(MainMenu, StartUpLabelsFollowTheSaveFile) {
     }
 }
 
+// A second game on the data folder plays a new game but leaves the first game's save alone.
+TEST(MainMenu, NewGameWithoutTheDataFolderKeepsTheSave) {
+    MenuWorld m(true);
+    LogCapture log;
+    m.h.display.savingRefused = "another Deepcave is using the data folder";
+    ASSERT_TRUE(m.click("Start Game"));
+    ASSERT_TRUE(m.click("Confirm New Game"));
+    EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
+    EXPECT_EQ(m.gm->gameState, GameState::InGame);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("the save file is kept: another Deepcave"), std::string::npos) << log.errors()[0];
+}
+
 TEST(MainMenu, LoadGameOpensOnceASaveIsWrittenAfterTheTitleOpenedAndItsLabelFollowsTheButton) {
     MenuWorld m(false);
     EXPECT_FALSE(m.named("Load Game").require<UIButton>().interactable);

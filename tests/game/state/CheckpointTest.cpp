@@ -122,7 +122,10 @@ TEST_F(Checkpoints, WithoutSavecheckTheCheckpointIsTakenButNoFileWritten) {
 TEST_F(Checkpoints, RespawnForgetsRoomsBeyondTheCheckpointAndRestoresFullHealth) {
     takeCheckpoint();
     const Vec2 touched = player->checkPoint->psa.pos;
-    for (const char* id : {"Room 2", "Room 3", "Room 10"}) memory->rooms[id] = std::make_shared<roomSaveData>();
+    for (const char* id : {"Room 2", "Room 3", "Room 10"}) {
+        memory->rooms[id] = std::make_shared<roomSaveData>();
+        memory->rooms[id]->roomID = id;
+    }
     // Room 10 sorts before Room 2 as text; the numbers decide.
     ASSERT_EQ(memory->rooms.begin()->first, "Room 1");
     h.world.require("Ball").require<SpriteRenderer>().color = {0, 1, 0, 1};
@@ -312,6 +315,71 @@ TEST_F(Checkpoints, ASaveThatCannotBeWrittenIsShownAndLeavesTheStatueUnlit) {
     EXPECT_EQ(log.count("The game could not be saved."), 1);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("savefile.json"), std::string::npos) << log.errors()[0];
+}
+
+// A save "Load Game" would refuse is never written: the file on disk stays as it was, the player
+// sees the failed-save notice and one line says why.
+TEST_F(Checkpoints, ASaveTheLoaderWouldRefuseIsNotWrittenAndKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        std::function<void(Checkpoints&)> spoil;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"101 hearts in a remembered room",
+         [](Checkpoints& t) { t.memory->rooms.at("Room 1")->healthItemSaveDatas.resize(101); },
+         "rooms[0].healthItemSaveDatas: 101 records, more than 100"},
+        {"a remembered room not named as a room",
+         [](Checkpoints& t) {
+             auto cave = std::make_shared<roomSaveData>();
+             cave->roomID = "Cave";
+             t.memory->rooms["Cave"] = cave;
+         },
+         "not a room name"},
+        {"a checkpoint holding an enemy scaled past what a save holds",
+         [](Checkpoints& t) { t.player->checkPoint->esa_list.at(0).scalex = 100; },
+         "playerData.checkpoint.esa_list[0].scalex: 100 is outside -64 to 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Fresh : Checkpoints {
+            void TestBody() override {}
+        } t;
+        t.takeCheckpoint();
+        ASSERT_TRUE(saveFileExists(t.dataDir));
+        const std::string before = t.fileBytes();
+        c.spoil(t);
+        t.log.clear();
+        try {
+            GameData::saveGame(t.h.world, *t.playerObject);
+            ADD_FAILURE() << "saved";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(t.fileBytes(), before);
+        EXPECT_EQ(t.log.count("The game could not be saved."), 1);
+    }
+}
+
+// The second game on one data folder plays on; its statues stay unlit and say why.
+TEST_F(Checkpoints, AGameWithoutTheDataFolderTakesNoStatueAndWritesNothing) {
+    std::ofstream(saveFilePath(dataDir)) << "the first game's save";
+    h.display.savingRefused = "another Deepcave is using the data folder " + dataDir.string();
+    takeCheckpoint();
+    EXPECT_FALSE(statue().isUsed);
+    EXPECT_EQ(fileBytes(), "the first game's save");
+    EXPECT_EQ(log.count("Another Deepcave is running; this one cannot save."), 1);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("another Deepcave"), std::string::npos) << log.errors()[0];
+}
+
+// A folder that could not be locked at all (a pipe planted at the lock) is not another game.
+TEST_F(Checkpoints, AFolderThatCouldNotBeLockedShowsTheFailedSave) {
+    h.display.savingRefused = "cannot lock the data folder " + dataDir.string() + " (deepcave.lock is not a regular file)";
+    takeCheckpoint();
+    EXPECT_FALSE(statue().isUsed);
+    EXPECT_FALSE(saveFileExists(dataDir));
+    EXPECT_EQ(log.count("The game could not be saved."), 1);
 }
 
 TEST_F(Checkpoints, LoadingWithNoFileSaysSoAndChangesNothing) {

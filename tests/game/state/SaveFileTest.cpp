@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -21,6 +25,31 @@ using nlohmann::ordered_json;
 using testing_support::knownContent;
 using testing_support::sampleSave;
 using testing_support::TempDir;
+
+// A full disk in miniature: no file may grow past `bytes` while it lives (the signal ignored, so a
+// write fails with EFBIG as on a full disk).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    rlimit saved{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+std::vector<std::string> filesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 ordered_json parsed(const SaveFile& s) { return ordered_json::parse(engine::readNrbfString(encodeSaveFile(s))); }
 
@@ -367,9 +396,42 @@ TEST(SaveFileStorage, FailedWriteReportsAndKeepsTheOldSave) {
     writeSaveFile(dir.path, sampleSave());
     const auto before = slurp(saveFilePath(dir.path));
     EXPECT_THROW(writeSaveFile(dir.path / "missing", sampleSave()), std::system_error);
-    std::filesystem::create_directory(saveFilePath(dir.path).string() + ".tmp");  // the temporary cannot be made
-    EXPECT_THROW(writeSaveFile(dir.path, SaveFile{}), std::system_error);
+    {
+        const FileSizeLimit fullDisk(16);
+        EXPECT_THROW(writeSaveFile(dir.path, SaveFile{}), std::system_error);
+    }
     EXPECT_EQ(slurp(saveFilePath(dir.path)), before);
+    EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{"savefile.json"}));  // no temporary left behind
+}
+
+// What others plant beside the save (a link out of the folder, a pipe) is never followed or
+// opened: the save replaces a link, a pipe is refused unread, and the owner clears stray temporaries.
+TEST(SaveFileStorage, NothingPlantedBesideTheSaveIsFollowedOrOpened) {
+    TempDir dir("savefile-planted");
+    TempDir elsewhere("savefile-planted-target");
+    const auto victim = elsewhere.path / "victim";
+    spill(victim, "keep");
+    const auto save = saveFilePath(dir.path);
+    std::filesystem::create_symlink(victim, save.string() + ".tmp");  // the name every save once used
+    ASSERT_EQ(::mkfifo((save.string() + ".1-1-0.tmp").c_str(), 0644), 0);
+    std::filesystem::create_symlink(victim, save);
+
+    writeSaveFile(dir.path, sampleSave());
+    EXPECT_EQ(slurp(victim), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(save));
+    EXPECT_EQ(readSaveFile(dir.path, knownContent()).currentScene, sampleSave().currentScene);
+    EXPECT_EQ(engine::removeStrayTemporaries(save), 2);
+    EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{"savefile.json"}));
+    EXPECT_EQ(slurp(victim), "keep");
+
+    std::filesystem::remove(save);
+    ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0);
+    try {
+        readSaveFile(dir.path, knownContent());  // would wait for a writer for ever if it opened it so
+        ADD_FAILURE() << "a pipe was read as a save";
+    } catch (const engine::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
 }
 
 TEST(SaveFileStorage, OversizedFileIsRefusedBeforeReading) {
