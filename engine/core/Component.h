@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,12 +24,12 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& object() const { return *object_; }
-    World& world() const;
+    inline World& world() const;  // defined in SceneObject.h, as is isActiveAndEnabled
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Active in the hierarchy and enabled: the component takes part in the frame.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
     bool hasBeenCreated() const { return created_; }
 
@@ -83,6 +84,9 @@ private:
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
     bool hasFrame_ = true;
     bool hasPhysicsStep_ = true;
+    std::size_t worldSlot_ = 0;      // its places in the World's lists of components
+    std::size_t startSlot_ = 0, frameSlot_ = 0, physicsStepSlot_ = 0;
+    int sequences_ = 0;              // sequences it owns that have not finished
 };
 
 }  // namespace engine

@@ -226,6 +226,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
     if (auto it = d.find("active"); it != d.end()) {
         if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + it->dump());
         obj.activeSelf_ = it->get<bool>();
+        obj.refreshActive();
     }
 }
 
