@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Sequence.h"
 
@@ -22,6 +23,11 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // Components come from a pool in creation order (see ComponentPool.h). The destructor is
+    // virtual, so the size handed back is the whole component's.
+    static void* operator new(std::size_t size) { return componentAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { componentFree(p, size); }
 
     SceneObject& object() const { return *object_; }
     inline World& world() const;  // defined in SceneObject.h, as is isActiveAndEnabled

@@ -3,6 +3,11 @@
 // moment ever sees the gaps, before the frame closes them and after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,47 @@ TEST(LargeWorld, BodiesLeftAfterOthersAreDestroyedStillMove) {
     for (auto* rb : left) rb->setVelocity({0, 6});
     h.step(30);
     for (auto* rb : left) EXPECT_GT(rb->object().position().y, 1.0f) << rb->object().name;
+}
+
+// Components of many sizes, made and freed in turns, each filled with its own pattern: a block
+// handed out twice, or cut too small for its size, shows as another's pattern in it.
+template <std::size_t N>
+class Sized : public Component {
+public:
+    unsigned char bytes[N];
+    void fill(unsigned char v) { std::fill(std::begin(bytes), std::end(bytes), v); }
+    bool holds(unsigned char v) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [v](unsigned char b) { return b == v; });
+    }
+};
+
+TEST(LargeWorld, ComponentsOfEverySizeKeepBlocksOfTheirOwn) {
+    Headless h;
+    struct Made { ObjectRef object; std::function<bool()> intact; };
+    std::vector<Made> made;
+    auto make = [&](int i) {
+        auto& o = h.world.create("s" + std::to_string(i));
+        const auto v = static_cast<unsigned char>(i);
+        auto add = [&](auto& c) {
+            c.fill(v);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % alignof(std::max_align_t), 0u);
+            made.push_back({o.ref(), [&c, v] { return c.holds(v); }});
+        };
+        switch (i % 4) {
+            case 0: add(o.add<Sized<1>>()); break;
+            case 1: add(o.add<Sized<40>>()); break;
+            case 2: add(o.add<Sized<500>>()); break;
+            default: add(o.add<Sized<3000>>()); break;  // beyond the pooled sizes
+        }
+    };
+    for (int i = 0; i < 200; ++i) make(i);
+    for (std::size_t i = 0; i < made.size(); i += 2) h.world.destroyNow(*made[i].object);
+    for (int i = 200; i < 300; ++i) make(i);  // into the freed blocks
+    for (auto& m : made) {
+        if (m.object) {
+            EXPECT_TRUE(m.intact()) << m.object->name;
+        }
+    }
 }
 
 }  // namespace
