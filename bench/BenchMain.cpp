@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -187,7 +188,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
-    std::fflush(stdout);
+    // The console's colour reset follows its last line: the ratios start on a line of their own.
+    std::cout << std::endl;
     std::vector<std::string> missed;
     auto failed = recorder.times.failed;
     for (const auto& r : bench::ratios()) {
