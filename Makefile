@@ -55,10 +55,12 @@ soak: build-release
 	./build/release/soak --frames $(SOAK_FRAMES) --seed $(SOAK_SEED) --content $(SOAK_CONTENT)
 	./build/release/soak --tour --frames 100000 --content $(SOAK_CONTENT)
 
-# Medians of three runs stand for each benchmark: one run on a shared machine is too noisy to judge
-# a ratio by. Exits 1 naming each ratio over its target and each benchmark that failed.
+# Every benchmark once, then each ratio from five interleaved pairs of runs of its two sides
+# (A B A B ...), judged by the median of the pairs' values: on a shared machine the load moves
+# between two runs a minute apart. BENCH_ARGS adds arguments (a filter, --ratio_pairs=N). Exits 1
+# naming each ratio over its target and each benchmark that failed.
 bench: build-release
-	./build/release/benchmarks --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	./build/release/benchmarks $(BENCH_ARGS)
 
 # Four libFuzzer targets with address and undefined-behaviour checks: the save-file reader alone
 # (savefile-fuzz, built straight from its few sources), the whole load path in a headless game

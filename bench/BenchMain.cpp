@@ -1,7 +1,12 @@
-// Runs every benchmark, then prints one ratio line per comparison from the times just measured.
+// Runs every benchmark, then judges each ratio by the median of interleaved pairs of runs of its
+// benchmarks (see bench/Ratios.h).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +18,13 @@ namespace bench {
 std::vector<Ratio>& ratios() {
     static std::vector<Ratio> all;
     return all;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 namespace {
@@ -27,14 +39,14 @@ std::vector<Reported>& reported() {
     return all;
 }
 
-// The console output as usual, and each run's real and CPU time per iteration kept by name (CPU
-// time as "cpu:NAME"). With repetitions the median stands for the benchmark.
-class Recorder : public benchmark::ConsoleReporter {
-public:
+// Each run's real and CPU time per iteration kept by name (CPU time as "cpu:NAME"). With
+// repetitions the median stands for the benchmark.
+struct Times {
     std::map<std::string, double> seconds;
     std::map<std::string, std::string> failed;  // benchmark name, why
 
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void record(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
+        using Run = benchmark::BenchmarkReporter::Run;
         for (const auto& r : runs) {
             if (r.error_occurred) {
                 failed[r.benchmark_name()] = r.error_message;
@@ -52,9 +64,100 @@ public:
                 seconds["cpu:" + name] = r.GetAdjustedCPUTime() / unit;
             }
         }
+    }
+};
+
+// The main run: the console output as usual, and the times.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    Times times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        times.record(runs);
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// The pairs' runs: the times only.
+class Quiet : public benchmark::BenchmarkReporter {
+public:
+    Times times;
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override { times.record(runs); }
+};
+
+// The benchmark a ratio's name stands for ("cpu:X" is X's run), as a filter matching it alone.
+std::string filterFor(const std::string& timeName) {
+    const std::string name = timeName.starts_with("cpu:") ? timeName.substr(4) : timeName;
+    std::string out = "^";
+    for (char ch : name) {
+        if (std::strchr(".[]{}()\\*+?|^$", ch)) out += '\\';
+        out += ch;
+    }
+    return out + "$";
+}
+
+// The times a ratio asks for, in the order it asks; none when its formula throws on stand-in times.
+std::vector<std::string> namesIn(const Ratio& r) {
+    std::vector<std::string> names;
+    try {
+        r.value([&](const std::string& name) {
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            return 1.0;
+        });
+    } catch (const std::exception&) {
+        names.clear();
+    }
+    return names;
+}
+
+struct Judged {
+    double value = 0, low = 0, high = 0;
+    int pairs = 0;
+    std::string failed;  // a benchmark of the ratio that failed during the pairs, and why
+};
+
+// Runs the ratio's benchmarks one after the other, `pairs` times over, one value a pair.
+Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
+    Judged j;
+    std::vector<std::string> benchmarks;
+    for (const auto& n : names) {
+        const std::string f = filterFor(n);
+        if (std::find(benchmarks.begin(), benchmarks.end(), f) == benchmarks.end()) benchmarks.push_back(f);
+    }
+    std::vector<double> values;
+    for (int i = 0; i < pairs; ++i) {
+        Quiet quiet;
+        for (const auto& f : benchmarks) benchmark::RunSpecifiedBenchmarks(&quiet, f);
+        if (!quiet.times.failed.empty()) {
+            j.failed = quiet.times.failed.begin()->first + ": " + quiet.times.failed.begin()->second;
+            return j;
+        }
+        try {
+            values.push_back(r.value([&](const std::string& name) { return quiet.times.seconds.at(name); }));
+        } catch (const std::out_of_range&) {
+            j.failed = r.name + ": a benchmark it names did not run again";
+            return j;
+        }
+    }
+    j.pairs = static_cast<int>(values.size());
+    j.value = median(values);
+    j.low = *std::min_element(values.begin(), values.end());
+    j.high = *std::max_element(values.begin(), values.end());
+    return j;
+}
+
+// `--ratio_pairs=N` taken out of the arguments before Google Benchmark reads them.
+int takePairs(int& argc, char** argv) {
+    int pairs = DefaultPairs;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--ratio_pairs=", 14) == 0) pairs = std::max(1, std::atoi(argv[i] + 14));
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return pairs;
+}
 
 }  // namespace
 
@@ -69,9 +172,9 @@ void reportRatio(const std::string& name, double value, double target) {
 }
 
 // A target of 0 means none was set: the value is there for the record. Returns whether it holds.
-bool print(const std::string& name, double value, double target) {
-    if (target > 0) std::printf("ratio %s %.3f target %.3g\n", name.c_str(), value, target);
-    else std::printf("ratio %s %.3f target none\n", name.c_str(), value);
+bool print(const std::string& name, double value, double target, const std::string& spread) {
+    if (target > 0) std::printf("ratio %s %.3f target %.3g%s\n", name.c_str(), value, target, spread.c_str());
+    else std::printf("ratio %s %.3f target none%s\n", name.c_str(), value, spread.c_str());
     return target <= 0 || value <= target;
 }
 
@@ -80,29 +183,36 @@ bool print(const std::string& name, double value, double target) {
 // Exits 1 when a ratio misses its target or a benchmark failed, naming each on stderr, so that a
 // script running the benchmarks cannot take a regression for a pass.
 int main(int argc, char** argv) {
+    const int pairs = bench::takePairs(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
+    // The console's colour reset follows its last line: the ratios start on a line of their own.
+    std::cout << std::endl;
+    std::vector<std::string> missed;
+    auto failed = recorder.times.failed;
+    for (const auto& r : bench::ratios()) {
+        const auto names = bench::namesIn(r);
+        // A ratio whose benchmarks were filtered out, or failed (named below), is not judged.
+        if (names.empty() || !std::all_of(names.begin(), names.end(),
+                                          [&](const std::string& n) { return recorder.times.seconds.contains(n); }))
+            continue;
+        const auto j = bench::judge(r, names, pairs);
+        if (!j.failed.empty()) {
+            failed[r.name] = j.failed;
+            continue;
+        }
+        char spread[96];
+        std::snprintf(spread, sizeof spread, " pairs %d range %.3f-%.3f", j.pairs, j.low, j.high);
+        if (!bench::print(r.name, j.value, r.target, spread)) missed.push_back(r.name);
+        std::fflush(stdout);
+    }
+    for (const auto& r : bench::reported())
+        if (!bench::print(r.name, r.value, r.target, " once")) missed.push_back(r.name);
     benchmark::Shutdown();
     std::fflush(stdout);
-    std::vector<std::string> missed;
-    auto check = [&](const std::string& name, double value, double target) {
-        if (!bench::print(name, value, target)) missed.push_back(name);
-    };
-    const bench::Seconds seconds = [&](const std::string& name) { return recorder.seconds.at(name); };
-    for (const auto& r : bench::ratios()) {
-        double value = 0;
-        try {
-            value = r.value(seconds);
-        } catch (const std::out_of_range&) {
-            continue;  // filtered out, or failed (named below)
-        }
-        check(r.name, value, r.target);
-    }
-    for (const auto& r : bench::reported()) check(r.name, r.value, r.target);
-    std::fflush(stdout);
     for (const auto& name : missed) std::fprintf(stderr, "missed: ratio %s over its target\n", name.c_str());
-    for (const auto& [name, why] : recorder.failed) std::fprintf(stderr, "failed: %s: %s\n", name.c_str(), why.c_str());
-    return missed.empty() && recorder.failed.empty() ? 0 : 1;
+    for (const auto& [name, why] : failed) std::fprintf(stderr, "failed: %s: %s\n", name.c_str(), why.c_str());
+    return missed.empty() && failed.empty() ? 0 : 1;
 }

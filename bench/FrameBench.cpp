@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,10 +233,19 @@ void BareSdlDrawCrowd(benchmark::State& state) {
 BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The large crowds run fewer frames: a frame of 20000 takes tens of milliseconds on each side.
+constexpr int LargeFrames = 60;
+BENCHMARK(GameFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:240/real_time",
                                "RawBox2dFrame/200/iterations:240/real_time", 1.5);
 const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
                                 "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
+const bench::AddRatio frame5000("frame_vs_box2d_5000", "GameFrame/5000/iterations:60/real_time",
+                                "RawBox2dFrame/5000/iterations:60/real_time", 1.5);
+const bench::AddRatio frame20000("frame_vs_box2d_20000", "GameFrame/20000/iterations:60/real_time",
+                                 "RawBox2dFrame/20000/iterations:60/real_time", 1.5);
 BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BareSdlDrawCrowd)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -249,5 +259,44 @@ const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench
     return (s("GameFrame/1000/iterations:240/real_time") / s("GameFrame/200/iterations:240/real_time")) /
            (s("RawBox2dFrame/1000/iterations:240/real_time") / s("RawBox2dFrame/200/iterations:240/real_time"));
 }, 1.05);
+
+// A room's crowd made from its template, and the same crowd unloaded after a frame in play, enemy by
+// enemy in the order they were made, as a scene unload goes through its objects.
+void BuildCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto arena = std::make_unique<bench::Arena>();
+        state.ResumeTiming();
+        fillArena(*arena, n);
+        state.PauseTiming();
+        arena.reset();
+        state.ResumeTiming();
+    }
+}
+
+void UnloadCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto arena = std::make_unique<bench::Arena>();
+        fillArena(*arena, n);
+        arena->h.step();
+        std::vector<engine::ObjectRef> crowd;
+        for (auto* e : arena->h.world.findAll<game::Enemy>()) crowd.push_back(e->object().ref());
+        state.ResumeTiming();
+        for (auto& e : crowd)
+            if (e) arena->h.world.destroyNow(*e);
+        state.PauseTiming();
+        if (arena->h.world.count<game::Enemy>() != 0) state.SkipWithError("enemies left after the unload");
+        arena.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BuildCrowd)->Arg(20000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UnloadCrowd)->Arg(20000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+const bench::AddRatio unload("unload_vs_build_20000", "UnloadCrowd/20000/iterations:2/real_time",
+                             "BuildCrowd/20000/iterations:2/real_time", 2);
 
 }  // namespace

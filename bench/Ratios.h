@@ -1,7 +1,11 @@
 #pragma once
-// Comparisons between benchmarks of the same run, printed after all of them as
-//   ratio NAME VALUE target TARGET
+// Comparisons between benchmarks, printed after all of them as
+//   ratio NAME VALUE target TARGET pairs N range LOW-HIGH
 // VALUE is usually the first benchmark's real time per iteration over the second's; lower is better.
+// On a shared machine the load moves between two benchmarks timed a minute apart, so a ratio is not
+// taken from the main run: its benchmarks are run again in turn, A B A B ..., and each pair gives one
+// value from times measured moments apart. VALUE is the median of the pairs' values, LOW-HIGH their
+// spread.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@ struct Ratio {
 std::vector<Ratio>& ratios();
 
 // A value measured outside Google Benchmark's timing (a process's memory, say), printed the same way.
+// It is not run in rounds: use it for what load does not move.
 void reportRatio(const std::string& name, double value, double target);
 
 struct AddRatio {
@@ -29,10 +34,17 @@ struct AddRatio {
         ratios().push_back({std::move(name),
                             [measured, reference](const Seconds& s) { return s(measured) / s(reference); }, target});
     }
-    // Any formula over the run's times: growths, sums of references.
+    // Any formula over the run's times: growths, sums of references. Each pair (then a round of three
+    // or more) runs the benchmarks it names in the order it first asks for them.
     AddRatio(std::string name, std::function<double(const Seconds&)> value, double target) {
         ratios().push_back({std::move(name), std::move(value), target});
     }
 };
+
+// Pairs per ratio unless `--ratio_pairs=N` says otherwise.
+constexpr int DefaultPairs = 5;
+
+// The median of a set of values (the mean of the middle two of an even count); 0 for none.
+double median(std::vector<double> values);
 
 }  // namespace bench

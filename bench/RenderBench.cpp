@@ -3,7 +3,6 @@
 // middle and highest quality; and the same frame without drawing, to show what drawing costs.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/Ratios.h"
@@ -44,12 +43,7 @@ void fullRoomFrame(benchmark::State& state) {
         return;
     }
     world.stepFrames(60);  // particles and the camera settle first
-    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) world.step(1.0f / 60.0f);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-    // The highest quality, drawn, must keep 240 frames a second: its frame time over 1/240 s.
-    if (draw && state.range(0) == 5 && state.iterations() > 0)
-        bench::reportRatio("draw_frame_vs_240fps", took.count() / static_cast<double>(state.iterations()) * 240.0, 1.0);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (!draw) return;
     state.counters["sprites"] = drawing.renderer().lastFrameStats().sprites;
@@ -67,3 +61,11 @@ BENCHMARK(fullRoomFrame)
     ->Args({5, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The highest quality, drawn, must keep 240 frames a second: its frame time over 1/240 s. The clock
+// is the reference, so each pair is one run.
+namespace {
+const bench::AddRatio fps240("draw_frame_vs_240fps", [](const bench::Seconds& s) {
+    return s("fullRoomFrame/quality:5/draw:1/real_time") * 240.0;
+}, 1.0);
+}  // namespace

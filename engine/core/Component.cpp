@@ -6,8 +6,6 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
@@ -20,8 +18,6 @@ void Component::setEnabled(bool on) {
         world().guarded(this, "disable", [this] { onDisable(); });
     }
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
 std::string_view Component::typeName() const {
     auto* t = ComponentRegistry::instance().find(std::type_index(typeid(*this)));

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Sequence.h"
 
@@ -22,13 +24,18 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // Components come from a pool in creation order (see ComponentPool.h). The destructor is
+    // virtual, so the size handed back is the whole component's.
+    static void* operator new(std::size_t size) { return componentAllocate(size); }
+    static void operator delete(void* p, std::size_t size) { componentFree(p, size); }
+
     SceneObject& object() const { return *object_; }
-    World& world() const;
+    inline World& world() const;  // defined in SceneObject.h, as is isActiveAndEnabled
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // Active in the hierarchy and enabled: the component takes part in the frame.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
     bool hasBeenCreated() const { return created_; }
 
@@ -83,6 +90,9 @@ private:
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
     bool hasFrame_ = true;
     bool hasPhysicsStep_ = true;
+    std::size_t worldSlot_ = 0;      // its places in the World's lists of components
+    std::size_t startSlot_ = 0, frameSlot_ = 0, physicsStepSlot_ = 0;
+    int sequences_ = 0;              // sequences it owns that have not finished
 };
 
 }  // namespace engine

@@ -30,16 +30,18 @@ SceneObject::SceneObject(World& world, std::string name_) : name(std::move(name_
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    const bool now = activeSelf_ && (!parent_ || parent_->hierarchyActive_);
+    if (now == hierarchyActive_) return;  // the subtree below follows this object alone
+    hierarchyActive_ = now;
+    for (auto* child : children_) child->refreshActive();
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    refreshActive();
     if (parentActive) activationChanged(active);
 }
 
@@ -109,17 +111,17 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
     bool wasActive = activeInHierarchy();
     Vec3 worldPos = position();
     float worldRot = rotation();
-    auto& roots = world_->roots_;
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else {
-        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+        world_->roots_.remove(*this);
     }
     parent_ = newParent;
     ++world_->structureVersion_;
     if (parent_) parent_->children_.push_back(this);
-    else roots.push_back(this);
+    else world_->roots_.add(this);
+    refreshActive();
     if (keepWorldPosition) {
         setPosition(worldPos);
         setRotation(worldRot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ class World;
 // An entity of a scene: a name, a tag, an active flag, a transform, ordered children and
 // components. Created and owned by the World; refer to it across frames with an ObjectRef.
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
+    // Its own flag and every parent's, kept as they change: asked of every component every frame,
+    // so it comes first, in the cache line the frame's walks fetch ahead (see World::step).
+    bool hierarchyActive_ = true;
+
 public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
@@ -33,7 +38,7 @@ public:
 
     // Activation.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierarchyActive_; }
     void setActive(bool active);
     // Destruction has been requested; the object still exists until it is carried out.
     bool destroyPending() const { return destroyPending_; }
@@ -94,10 +99,17 @@ private:
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    void refreshActive();  // after its flag or its parent changed; goes down the subtree
     bool destroyPending_ = false;
     bool beingDestroyed_ = false;  // its destroyed moments are running; nothing new may start on it
     bool underConstruction_ = false;
+    std::size_t worldSlot_ = 0;  // its place in the World's objects
+    std::size_t rootSlot_ = 0;   // and among its roots, while it is one
 };
+
+// Asked of thousands of components every frame: inline.
+inline World& Component::world() const { return object_->world(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
 template <class T, class Init>
 T& SceneObject::add(Init&& init) {

@@ -222,6 +222,7 @@ void ObjectBuilder::applyObjectFields(SceneObject& obj, const json& d, const std
     if (auto it = d.find("active"); it != d.end()) {
         if (!it->is_boolean()) failAt(file_, where, "field 'active': expected true or false, got " + excerptOf(*it));
         obj.activeSelf_ = it->get<bool>();
+        obj.refreshActive();
     }
 }
 

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+namespace {
+// The frame's walks go through components scattered over the heap, one cache miss each when they
+// are thousands: ask for the component a few places ahead, and for the object of one nearer (its
+// component has arrived by then), so that the walk does not wait for each in turn.
+void prefetchAhead(const std::vector<Component*>& list, std::size_t i, std::size_t n) {
+    if (i + 8 < n && list[i + 8]) prefetch(list[i + 8]);
+    if (i + 4 < n && list[i + 4]) prefetch(&list[i + 4]->object());
+}
+}  // namespace
+
 struct World::RunningSequence {
     Sequence::Handle handle;
     Component* owner = nullptr;
@@ -39,7 +49,10 @@ World::World() : scenes_(std::make_unique<Scenes>(*this)), templates_(std::make_
 
 World::~World() {
     // Objects go first: their components may still talk to services while they are destroyed.
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    // The last root first; a pass again for any root made while they went.
+    for (roots_.compact(true); !roots_.items().empty(); roots_.compact(true))
+        for (std::size_t i = roots_.items().size(); i-- > 0;)
+            if (SceneObject* r = roots_.items()[i]) destroyNow(*r);
     for (auto& s : sequences_)
         if (s->handle) s->handle.destroy();
     sequences_.clear();
@@ -61,9 +74,10 @@ void World::step(double dt) {
     // 3. physics steps due
     physicsSteps(dt);
     // 4. each frame
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->hasFrame_ && c->started_ && c->isActiveAndEnabled()) guarded(c, "frame", [c] { c->onFrame(); });
+    for (std::size_t i = 0, n = frameComponents_.items().size(); i < n; ++i) {
+        prefetchAhead(frameComponents_.items(), i, n);
+        Component* c = frameComponents_.items()[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) guarded(c, "frame", [c] { c->onFrame(); });
     }
     // 5. sequences waiting on time, the next frame or a load
     resumeSequences(false);
@@ -95,10 +109,11 @@ const std::vector<System*>& World::systemsSnapshot() {
 }
 
 void World::startPending() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->created_ && !c->started_ && c->isActiveAndEnabled()) {
+    for (std::size_t i = 0, n = unstarted_.items().size(); i < n; ++i) {
+        Component* c = unstarted_.items()[i];
+        if (c && c->created_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            unstarted_.remove(*c);
             guarded(c, "start", [c] { c->onStart(); });
         }
     }
@@ -110,9 +125,10 @@ void World::physicsSteps(double dt) {
     while (physicsAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 8) {
         time.inPhysicsStep = true;
         for (auto* s : systemsSnapshot()) s->beginPhysicsStep(*this);
-        for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->hasPhysicsStep_ && c->started_ && c->isActiveAndEnabled())
+        for (std::size_t i = 0, n = physicsStepComponents_.items().size(); i < n; ++i) {
+            prefetchAhead(physicsStepComponents_.items(), i, n);
+            Component* c = physicsStepComponents_.items()[i];
+            if (c && c->started_ && c->isActiveAndEnabled())
                 guarded(c, "physics step", [c] { c->onPhysicsStep(); });
         }
         for (auto* s : systemsSnapshot()) s->physicsStep(*this, time.fixedDeltaTime);
@@ -127,12 +143,13 @@ void World::physicsSteps(double dt) {
 SceneObject& World::create(std::string name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(*this, std::move(name));
     SceneObject& o = *object;
-    objects_.push_back(std::move(object));
+    objects_.add(std::move(object));
     if (parent) {
         o.parent_ = parent;
+        o.hierarchyActive_ = parent->hierarchyActive_;
         parent->children_.push_back(&o);
     } else {
-        roots_.push_back(&o);
+        roots_.add(&o);
     }
     if (constructionDepth_ > 0) {
         o.underConstruction_ = true;
@@ -159,17 +176,19 @@ void World::endConstruction() {
 }
 
 void World::registerComponent(Component& c) {
-    components_.push_back(&c);
+    components_.add(&c);
+    if (!c.started_) unstarted_.add(&c);
+    if (c.hasFrame_) frameComponents_.add(&c);
+    if (c.hasPhysicsStep_) physicsStepComponents_.add(&c);
     ++structureVersion_;
 }
 
 void World::unregisterComponent(Component& c) {
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        if (*it == &c) {
-            *it = nullptr;
-            ++structureVersion_;
-            return;
-        }
+    if (!components_.remove(c)) return;
+    if (!c.started_) unstarted_.remove(c);
+    if (c.hasFrame_) frameComponents_.remove(c);
+    if (c.hasPhysicsStep_) physicsStepComponents_.remove(c);
+    ++structureVersion_;
 }
 
 void World::runCreated(Component& c) {
@@ -205,8 +224,9 @@ void World::destroyNow(SceneObject& object) {
         auto& sib = object.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
         object.parent_ = nullptr;
+        object.refreshActive();
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+        roots_.remove(object);
     }
 }
 
@@ -233,20 +253,31 @@ void World::destroyRecursive(SceneObject& object) {
         auto hold = child->shared_from_this();
         destroyRecursive(*child);
         child->parent_ = nullptr;
+        child->refreshActive();
     }
     object.children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
-    if (it != objects_.end()) {
-        auto hold = std::move(*it);
-        objects_.erase(it);
-        // `hold` dies here unless the caller kept a reference; components die with it.
-    }
+    auto hold = objects_.remove(object);
+    // `hold` dies here unless the caller kept a reference; components die with it.
 }
 
+// Nobody walks the lists between frames: the holes destruction left are squeezed out here, once
+// there are enough of them to be worth a walk.
 void World::compact() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.compact();
+    unstarted_.compact();
+    frameComponents_.compact();
+    physicsStepComponents_.compact();
+    objects_.compact();
+    roots_.compact();
+    if (finishedSequences_ == 0) return;
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->handle; }),
                      sequences_.end());
+    finishedSequences_ = 0;
+}
+
+const std::vector<SceneObject*>& World::roots() const {
+    roots_.compact(true);
+    return roots_.items();
 }
 
 void World::removeSystem(System* system) {
@@ -254,8 +285,8 @@ void World::removeSystem(System* system) {
 }
 
 SceneObject* World::find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (o->name == name && o->activeInHierarchy()) return o.get();
+    for (auto& o : objects_.items())
+        if (o && o->name == name && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
@@ -265,32 +296,28 @@ SceneObject& World::require(std::string_view name) const {
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    for (auto& o : objects_.items())
+        if (o && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    for (auto& o : objects_.items())
+        if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
-void World::guarded(Component* who, const char* moment, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        std::string line;
-        if (who) {
-            auto type = who->typeName();
-            line = (type.empty() ? std::string("component") : std::string(type)) + " on '" + who->object().name +
-                   "' (" + moment + "): " + e.what();
-        } else {
-            line = std::string(moment) + ": " + e.what();
-        }
-        logError(line);
+void World::logFailure(Component* who, const char* moment, const std::exception& e) {
+    std::string line;
+    if (who) {
+        auto type = who->typeName();
+        line = (type.empty() ? std::string("component") : std::string(type)) + " on '" + who->object().name + "' (" +
+               moment + "): " + e.what();
+    } else {
+        line = std::string(moment) + ": " + e.what();
     }
+    logError(line);
 }
 
 namespace {
@@ -321,8 +348,8 @@ void World::sendTriggerLeave(SceneObject& to, SceneObject& other) {
 }
 
 void World::sendApplicationPause(bool paused) {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0, n = components_.items().size(); i < n; ++i) {
+        Component* c = components_.items()[i];
         if (c && c->created_ && c->isActiveAndEnabled())
             guarded(c, "application pause", [c, paused] { c->onApplicationPause(paused); });
     }
@@ -347,6 +374,7 @@ void World::startSequence(Component& owner, Sequence sequence) {
     rs->owner = &owner;
     RunningSequence& ref = *rs;
     sequences_.push_back(std::move(rs));
+    ++owner.sequences_;
     resume(ref);
 }
 
@@ -361,19 +389,25 @@ void World::resume(RunningSequence& s) {
         guarded(s.owner, "sequence", [error] { std::rethrow_exception(error); });
     }
     if (s.handle.done() || s.cancelled) {
+        if (!s.cancelled) --s.owner->sequences_;  // a cancelled one was uncounted when cancelled
         s.handle.destroy();
         s.handle = nullptr;
+        ++finishedSequences_;
     }
 }
 
 void World::stopSequences(Component& owner) {
+    // Most components own none: destroying a room must not walk every sequence for each of them.
+    if (owner.sequences_ == 0) return;
     for (auto& s : sequences_) {
-        if (s->owner != &owner || !s->handle) continue;
+        if (s->owner != &owner || !s->handle || s->cancelled) continue;
+        --owner.sequences_;
         if (s->running) {
             s->cancelled = true;  // it is on the stack right now; freed when it next suspends
         } else {
             s->handle.destroy();
             s->handle = nullptr;
+            ++finishedSequences_;
         }
     }
 }

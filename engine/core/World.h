@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/SlotList.h"
 #include "engine/core/System.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -52,7 +53,7 @@ public:
     void destroy(SceneObject& object, float delay = 0);
     // Destroys at once, calling the destroyed moments; for scene unloads and teardown.
     void destroyNow(SceneObject& object);
-    const std::vector<SceneObject*>& roots() const { return roots_; }
+    const std::vector<SceneObject*>& roots() const;
 
     // Lookups over active objects, in the order objects were created.
     SceneObject* find(std::string_view name) const;
@@ -83,15 +84,23 @@ public:
     void sendApplicationPause(bool paused);
 
     // Runs `fn` and turns whatever it throws into one logged line naming the component.
-    void guarded(Component* who, const char* moment, const std::function<void()>& fn);
+    // A template, not a std::function: it runs for every component's moments every frame.
+    template <class F> void guarded(Component* who, const char* moment, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            logFailure(who, moment, e);
+        }
+    }
+    static void logFailure(Component* who, const char* moment, const std::exception& e);
 
     // Sequences.
     void startSequence(Component& owner, Sequence sequence);
     void stopSequences(Component& owner);
     int runningSequences() const;
 
-    // Every live component, in creation order (may hold nulls until the frame ends).
-    const std::vector<Component*>& allComponents() const { return components_; }
+    // Every live component, in creation order (may hold nulls where components were destroyed).
+    const std::vector<Component*>& allComponents() const { return components_.items(); }
 
     // Set while a scene or template tree is being built, so created moments run after the
     // whole tree is wired up.
@@ -120,9 +129,17 @@ private:
     void compact();
     void destroyRecursive(SceneObject& object);
 
-    std::vector<std::shared_ptr<SceneObject>> objects_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;
+    // Each in creation order; whatever leaves is taken out in constant time (see SlotList), so a
+    // room of N objects is unloaded in O(N).
+    SlotList<SceneObject, std::shared_ptr<SceneObject>, &SceneObject::worldSlot_> objects_;
+    mutable SlotList<SceneObject, SceneObject*, &SceneObject::rootSlot_> roots_;  // squeezed when asked for
+    SlotList<Component, Component*, &Component::worldSlot_> components_;
+    // What the frame walks, each a subset of components_ in its order: those not started yet, and
+    // those whose kind has a frame or physics step moment (most sprites and bodies have neither).
+    SlotList<Component, Component*, &Component::startSlot_> unstarted_;
+    SlotList<Component, Component*, &Component::frameSlot_> frameComponents_;
+    SlotList<Component, Component*, &Component::physicsStepSlot_> physicsStepComponents_;
+    std::size_t finishedSequences_ = 0;  // sequences_ entries waiting to be dropped
     // Components of each kind asked for by type, in creation order; rebuilt on the first lookup
     // after a component comes or goes, so a frame of lookups walks the whole list at most once.
     // Slots by a number per kind: hashing the type's name on every lookup cost more than the walk.
@@ -160,7 +177,7 @@ const std::vector<Component*>& World::ofKind() const {
     KindIndex& k = kinds_[slot];
     if (k.version != structureVersion_) {
         k.members.clear();
-        for (auto* c : components_)
+        for (auto* c : components_.items())
             if (c && dynamic_cast<T*>(c)) k.members.push_back(c);
         k.version = structureVersion_;
     }

@@ -67,6 +67,10 @@ protected:
     bool dirty_ = true;
     bool broken_ = false;  // its shape could not be built from the current fields; tried again when they change
     Vec2 synced_{};
+    std::size_t physicsSlot_ = 0;  // its place in the PhysicsWorld's list
+    // Its object's RigidBody, looked up again only when a component came or went somewhere.
+    RigidBody* objectBody_ = nullptr;
+    unsigned long long objectBodyVersion_ = ~0ull;
 };
 
 class BoxCollider : public Collider {

@@ -10,6 +10,20 @@
 
 namespace engine {
 
+// The sync walks thousands of bodies and colliders scattered over the heap: ask for one a few
+// places ahead, and for the object and Box2D body of a nearer one, whose own fields have arrived.
+void PhysicsWorld::prefetchAhead(const std::vector<RigidBody*>& list, std::size_t i) {
+    if (i + 8 < list.size() && list[i + 8]) prefetch(list[i + 8]);
+    if (i + 4 < list.size() && list[i + 4]) {
+        prefetch(&list[i + 4]->object().localPosition);
+        prefetch(list[i + 4]->body_);
+    }
+}
+void PhysicsWorld::prefetchAhead(const std::vector<Collider*>& list, std::size_t i) {
+    if (i + 8 < list.size() && list[i + 8]) prefetch(list[i + 8]);
+    if (i + 4 < list.size() && list[i + 4]) prefetch(&list[i + 4]->object().localPosition);
+}
+
 namespace {
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
@@ -48,8 +62,10 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the simulation must not touch freed bodies.
-    for (auto* rb : bodies_) { rb->body_ = nullptr; rb->physics_ = nullptr; }
-    for (auto* c : colliders_) { c->ownBody_ = nullptr; c->fixtures_.clear(); c->physics_ = nullptr; }
+    for (auto* rb : bodies_.items())
+        if (rb) { rb->body_ = nullptr; rb->physics_ = nullptr; }
+    for (auto* c : colliders_.items())
+        if (c) { c->ownBody_ = nullptr; c->fixtures_.clear(); c->physics_ = nullptr; }
     world_->SetContactListener(nullptr);
 }
 
@@ -68,7 +84,8 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
-    for (auto* c : colliders_) c->markShapeDirty();
+    for (auto* c : colliders_.items())
+        if (c) c->markShapeDirty();
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -126,23 +143,25 @@ void PhysicsWorld::resumeHeld() {
 
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
 
-void PhysicsWorld::add(RigidBody& rb) { bodies_.push_back(&rb); }
+void PhysicsWorld::add(RigidBody& rb) { bodies_.add(&rb); }
 void PhysicsWorld::remove(RigidBody& rb) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
-    // The body takes its fixtures with it when destroyed.
-    for (auto* c : colliders_)
-        if (c->attached_ == &rb) {
+    bodies_.remove(rb);
+    // The body takes its fixtures with it when destroyed. Only colliders on its own object build on
+    // it (see syncCollider).
+    for (auto& component : rb.object().components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->attached_ == &rb) {
             c->fixtures_.clear();
             c->attached_ = nullptr;
             c->dirty_ = true;
         }
 }
-void PhysicsWorld::add(Collider& c) { colliders_.push_back(&c); }
-void PhysicsWorld::remove(Collider& c) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
-}
+void PhysicsWorld::add(Collider& c) { colliders_.add(&c); }
+void PhysicsWorld::remove(Collider& c) { colliders_.remove(c); }
 
 void PhysicsWorld::physicsStep(World& world, float dt) {
+    // Nothing walks the lists between steps: the places of removed bodies and colliders go here.
+    bodies_.compact();
+    colliders_.compact();
     syncBefore(world, dt);
     world_->Step(dt, 8, 3);
     syncAfter();
@@ -150,12 +169,20 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
 }
 
 void PhysicsWorld::syncBefore(World& world, float dt) {
-    for (auto* rb : bodies_)
-        if (rb->body_) applyBodySettings(*rb);
-    for (auto* c : colliders_)
-        if (c->hasBeenCreated()) syncCollider(world, *c);
-    for (auto* rb : bodies_)
-        if (rb->body_) applyMassAndMove(*rb, dt);
+    const auto& bodies = bodies_.items();
+    const auto& colliders = colliders_.items();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i);
+        if (RigidBody* rb = bodies[i]; rb && rb->body_) applyBodySettings(*rb);
+    }
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        prefetchAhead(colliders, i);
+        if (Collider* c = colliders[i]; c && c->hasBeenCreated()) syncCollider(world, *c);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i);
+        if (RigidBody* rb = bodies[i]; rb && rb->body_) applyMassAndMove(*rb, dt);
+    }
 }
 
 // What the component's fields say goes into its Box2D body: on or off, type, rotation, drag, and a
@@ -199,7 +226,11 @@ void PhysicsWorld::applyBodySettings(RigidBody& rb) {
 void PhysicsWorld::syncCollider(World& world, Collider& c) {
     SceneObject& o = c.object();
     bool on = c.enabled() && o.activeInHierarchy();
-    RigidBody* rb = o.get<RigidBody>();
+    if (c.objectBodyVersion_ != world.structureVersion()) {
+        c.objectBody_ = o.get<RigidBody>();
+        c.objectBodyVersion_ = world.structureVersion();
+    }
+    RigidBody* rb = c.objectBody_;
     if (rb && !rb->body_) rb = nullptr;
     Vec3 s3 = o.lossyScale();
     Vec2 scale{s3.x, s3.y};
@@ -292,8 +323,11 @@ void PhysicsWorld::applyMassAndMove(RigidBody& rb, float dt) {
 }
 
 void PhysicsWorld::syncAfter() {
-    for (auto* rb : bodies_) {
-        b2Body* body = rb->body_;
+    const auto& bodies = bodies_.items();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i);
+        RigidBody* rb = bodies[i];
+        b2Body* body = rb ? rb->body_ : nullptr;
         if (!body) continue;
         if (rb->hasMove_) {
             body->SetLinearVelocity(b2Vec2(rb->savedVelocity_.x, rb->savedVelocity_.y));

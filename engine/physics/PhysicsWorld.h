@@ -6,14 +6,14 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotList.h"
 #include "engine/core/System.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 
 class b2World;
 
 namespace engine {
-
-class Collider;
-class RigidBody;
 
 // Box2D behind the engine's bodies and colliders. Install it with PhysicsWorld::install(world);
 // it then steps with the frame and delivers contact reports after each step, never inside it.
@@ -61,14 +61,17 @@ private:
     static void followObject(Collider& c);
     static void applyMassAndMove(RigidBody& rb, float dt);
     void syncAfter();
+    static void prefetchAhead(const std::vector<RigidBody*>& list, std::size_t i);
+    static void prefetchAhead(const std::vector<Collider*>& list, std::size_t i);
     void dispatch(World& world);
     void resumeHeld();
     static bool frozen(const ObjectRef& o);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    std::vector<RigidBody*> bodies_;
-    std::vector<Collider*> colliders_;
+    // In the order they were made (the order Box2D is told about them); taken out in constant time.
+    SlotList<RigidBody, RigidBody*, &RigidBody::physicsSlot_> bodies_;
+    SlotList<Collider, Collider*, &Collider::physicsSlot_> colliders_;
     std::vector<ContactEvent> events_, dispatching_;
     struct Touching { std::uintptr_t key; ObjectRef a, b; };
     std::vector<Touching> triggersTouching_, touchingSnapshot_;

@@ -74,6 +74,7 @@ private:
     float appliedMass_ = -1, appliedDrag_ = -1;
     BodyType appliedType_ = BodyType::Dynamic;
     bool appliedFixedRotation_ = true;
+    std::size_t physicsSlot_ = 0;  // its place in the PhysicsWorld's list
 };
 
 }  // namespace engine

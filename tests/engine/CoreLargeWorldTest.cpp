@@ -1,0 +1,246 @@
+// What the world keeps when objects leave from the middle of its lists: whatever goes is taken out
+// in constant time and the gaps are closed later, so these cases check that no lookup, walk or
+// moment ever sees the gaps, before the frame closes them and after.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Headless.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/support/Probe.h"
+
+using namespace engine;
+using testing_support::Probe;
+
+namespace {
+
+class Marker : public Component {};
+
+std::vector<std::string> namesOf(const std::vector<SceneObject*>& objects) {
+    std::vector<std::string> out;
+    for (auto* o : objects) out.push_back(o->name);
+    return out;
+}
+
+std::vector<std::string> markedNames(World& w) {
+    std::vector<std::string> out;
+    for (auto* m : w.findAll<Marker>()) out.push_back(m->object().name);
+    return out;
+}
+
+// Forty objects, every third destroyed at once (as a room unload does), then a frame, then more.
+TEST(LargeWorld, LookupsKeepCreationOrderAcrossDestructionAndTheFrameThatTidiesUp) {
+    Headless h;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        auto& o = h.world.create("o" + std::to_string(i));
+        o.tag = i % 2 ? "odd" : "even";
+        o.add<Marker>();
+    }
+    std::vector<ObjectRef> doomed;
+    for (auto* r : h.world.roots())
+        if (std::stoi(r->name.substr(1)) % 3 == 0) doomed.push_back(r->ref());
+    for (auto& r : doomed) h.world.destroyNow(*r);
+    for (int i = 0; i < 40; ++i)
+        if (i % 3) expected.push_back("o" + std::to_string(i));
+
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(namesOf(h.world.roots()), expected);
+        EXPECT_EQ(markedNames(h.world), expected);
+        EXPECT_EQ(h.world.count<Marker>(), static_cast<int>(expected.size()));
+        ASSERT_NE(h.world.findWithTag("even"), nullptr);
+        EXPECT_EQ(h.world.findWithTag("even")->name, "o2");  // o0 is gone
+        EXPECT_EQ(h.world.find("o0"), nullptr);
+        ASSERT_NE(h.world.find("o1"), nullptr);
+        EXPECT_EQ(h.world.findAllWithTag("odd").front()->name, "o1");
+    };
+    check("before the frame");
+    h.step();
+    check("after the frame");
+
+    auto& late = h.world.create("late");
+    late.add<Marker>();
+    late.setParent(&h.world.require("o1"));  // leaves the roots from the end
+    late.setParent(nullptr);                 // and comes back last
+    expected.push_back("late");
+    EXPECT_EQ(namesOf(h.world.roots()), expected);
+    EXPECT_EQ(markedNames(h.world), expected);
+    EXPECT_EQ(h.world.allComponents().back()->object().name, "late");
+}
+
+// A component made by another's start, right after a third was destroyed, starts in the next frame
+// as it always did, and gets no frame before its start.
+class Spawner : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    ObjectRef victim;
+    void onStart() override {
+        if (victim) world().destroyNow(*victim);
+        world().create("made").add<Probe>([this](Probe& p) {
+            p.journal = journal;
+            p.label = "made";
+        });
+    }
+};
+
+TEST(LargeWorld, AComponentMadeDuringStartsWaitsForTheNextFrameAfterADestruction) {
+    std::vector<std::string> j;
+    Headless h;
+    auto& spawner = h.world.create("spawner").add<Spawner>();
+    spawner.journal = &j;
+    auto& victim = h.world.create("victim");
+    victim.add<Probe>([&](Probe& p) { p.journal = &j; });  // not started when it goes: it leaves a gap
+    spawner.victim = victim.ref();
+    j.clear();
+    h.step();
+    EXPECT_EQ(j, (std::vector<std::string>{"probe:disable", "probe:destroy", "made:create", "made:enable"}));
+    j.clear();
+    h.step();
+    EXPECT_EQ(j, (std::vector<std::string>{"made:start", "made:physics", "made:frame"}));
+}
+
+TEST(LargeWorld, ActivityFollowsEveryParentThroughMovesAndFlags) {
+    Headless h;
+    auto& top = h.world.create("top");
+    auto& mid = h.world.create("mid", &top);
+    auto& leaf = h.world.create("leaf", &mid);
+    auto& hidden = h.world.create("hidden", &mid);
+    hidden.setActive(false);
+    auto& stray = h.world.create("stray");
+
+    top.setActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    stray.setParent(&leaf);  // under an inactive tree
+    EXPECT_FALSE(stray.activeInHierarchy());
+    top.setActive(true);
+    EXPECT_TRUE(stray.activeInHierarchy());
+    EXPECT_FALSE(hidden.activeInHierarchy());  // its own flag still holds it
+    mid.setActive(false);
+    stray.setParent(nullptr);  // out again, to the roots
+    EXPECT_TRUE(stray.activeInHierarchy());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    hidden.setActive(true);  // its parent is off: still inactive
+    EXPECT_FALSE(hidden.activeInHierarchy());
+    mid.setActive(true);
+    EXPECT_TRUE(hidden.activeInHierarchy());
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+TEST(LargeWorld, AnInactiveTemplateObjectHoldsItsChildrenInactive) {
+    Headless h;
+    h.world.templates().define("Prefabs/Sleeper", json::parse(R"({
+        "name": "Sleeper", "active": false, "children": [{"name": "Child", "children": [{"name": "Grandchild"}]}]})"));
+    auto& o = h.world.templates().instantiate("Prefabs/Sleeper", Vec3{});
+    auto* grandchild = SceneObject::findObject(o, "Grandchild");
+    ASSERT_NE(grandchild, nullptr);
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    o.setActive(true);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+}
+
+class Waiter : public Component {
+public:
+    int resumed = 0;
+    Sequence quick() { co_return; }
+    Sequence slow() {
+        co_await waitSeconds(0.1);
+        ++resumed;
+    }
+};
+
+// The owner's count of sequences must stay right through finished and stopped ones, or destroying
+// it would leave a sequence running on a freed component (a crash under the address checks).
+TEST(LargeWorld, DestroyingAnOwnerStopsItsSequenceAfterOthersFinished) {
+    Headless h;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < 20; ++i) {
+        auto& w = h.world.create("w" + std::to_string(i)).add<Waiter>();
+        w.start(w.quick());
+        w.start(w.slow());
+        waiters.push_back(&w);
+    }
+    waiters[3]->stopAllSequences();
+    waiters[3]->start(waiters[3]->slow());
+    EXPECT_EQ(h.world.runningSequences(), 20);
+    for (int i = 0; i < 20; i += 2) h.world.destroy(waiters[static_cast<std::size_t>(i)]->object());
+    h.step();
+    EXPECT_EQ(h.world.runningSequences(), 10);
+    h.step(10);
+    EXPECT_EQ(h.world.runningSequences(), 0);
+    for (int i = 1; i < 20; i += 2) EXPECT_EQ(waiters[static_cast<std::size_t>(i)]->resumed, 1) << i;
+}
+
+// Bodies leave from the middle of the physics lists; the rest still move and are written back.
+TEST(LargeWorld, BodiesLeftAfterOthersAreDestroyedStillMove) {
+    Headless h;
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < 30; ++i) {
+        auto& o = h.world.create("b" + std::to_string(i));
+        o.localPosition = {static_cast<float>(i) * 3, 0, 0};
+        auto& rb = o.add<RigidBody>();
+        o.add<CircleCollider>();
+        o.add<CircleCollider>([](CircleCollider& c) { c.isTrigger = true; });  // two on one body
+        bodies.push_back(&rb);
+    }
+    h.step();
+    for (int i = 0; i < 30; i += 3) h.world.destroyNow(bodies[static_cast<std::size_t>(i)]->object());
+    EXPECT_EQ(h.physics.bodyCount(), 20);
+    std::vector<RigidBody*> left;
+    for (int i = 0; i < 30; ++i)
+        if (i % 3) left.push_back(bodies[static_cast<std::size_t>(i)]);
+    for (auto* rb : left) rb->setVelocity({0, 6});
+    h.step(30);
+    for (auto* rb : left) EXPECT_GT(rb->object().position().y, 1.0f) << rb->object().name;
+}
+
+// Components of many sizes, made and freed in turns, each filled with its own pattern: a block
+// handed out twice, or cut too small for its size, shows as another's pattern in it.
+template <std::size_t N>
+class Sized : public Component {
+public:
+    unsigned char bytes[N];
+    void fill(unsigned char v) { std::fill(std::begin(bytes), std::end(bytes), v); }
+    bool holds(unsigned char v) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [v](unsigned char b) { return b == v; });
+    }
+};
+
+TEST(LargeWorld, ComponentsOfEverySizeKeepBlocksOfTheirOwn) {
+    Headless h;
+    struct Made { ObjectRef object; std::function<bool()> intact; };
+    std::vector<Made> made;
+    auto make = [&](int i) {
+        auto& o = h.world.create("s" + std::to_string(i));
+        const auto v = static_cast<unsigned char>(i);
+        auto add = [&](auto& c) {
+            c.fill(v);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % alignof(std::max_align_t), 0u);
+            made.push_back({o.ref(), [&c, v] { return c.holds(v); }});
+        };
+        switch (i % 4) {
+            case 0: add(o.add<Sized<1>>()); break;
+            case 1: add(o.add<Sized<40>>()); break;
+            case 2: add(o.add<Sized<500>>()); break;
+            default: add(o.add<Sized<3000>>()); break;  // beyond the pooled sizes
+        }
+    };
+    for (int i = 0; i < 200; ++i) make(i);
+    for (std::size_t i = 0; i < made.size(); i += 2) h.world.destroyNow(*made[i].object);
+    for (int i = 200; i < 300; ++i) make(i);  // into the freed blocks
+    for (auto& m : made) {
+        if (m.object) {
+            EXPECT_TRUE(m.intact()) << m.object->name;
+        }
+    }
+}
+
+}  // namespace
