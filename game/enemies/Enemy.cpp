@@ -161,10 +161,16 @@ void Enemy::chargeAt(float dt) {
         break;
     case Charge::Charging:
         body().setVelocity(chargeDir_ * chargeSpeed);
-        if (chargeClock_ >= chargeTime) charge_ = Charge::Reeling, chargeClock_ = 0;
+        if (chargeClock_ >= chargeTime) {
+            charge_ = Charge::Reeling;
+            chargeClock_ = 0;
+        }
         break;
     case Charge::Reeling:
-        if (chargeClock_ >= recover) charge_ = Charge::None, chargeClock_ = 0;
+        if (chargeClock_ >= recover) {
+            charge_ = Charge::None;
+            chargeClock_ = 0;
+        }
         break;
     }
 }
@@ -268,7 +274,10 @@ void Enemy::Knockback() {
 void Enemy::onCollisionEnter(engine::SceneObject& other) {
     playHere(audioCollision);
     // A charge ends at whatever it runs into, the player or a wall, and it reels there.
-    if (charge_ == Charge::Charging) charge_ = Charge::Reeling, chargeClock_ = 0;
+    if (charge_ == Charge::Charging) {
+        charge_ = Charge::Reeling;
+        chargeClock_ = 0;
+    }
     bool spikeball = other.get<Spikeball>() != nullptr;
     // Both apply to a rock golem that can die: it takes the damage twice.
     if (spikeball && canDie) Hit();
