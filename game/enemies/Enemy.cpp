@@ -72,6 +72,10 @@ void Enemy::AttackPlayer() {
     case E::KEYHOLDER:
     case E::ENEMY1_MINIBOSS:
     case E::ENEMYROCK:
+        if (windUp > 0) {
+            chargeAt(dt);
+            break;
+        }
         chase(dt);
         if (dash) dashTimer += dt;
         if (dashTimer >= dashCD) {
@@ -131,6 +135,44 @@ void Enemy::dashAt() {
     body().addImpulse(-vectorToPlayer * dashSpeed);
     dashCD = world().random.range(0.0f, dashRandCD);
     dashTimer = 0;
+}
+
+void Enemy::chargeAt(float dt) {
+    chargeClock_ += dt;
+    switch (charge_) {
+    case Charge::None:
+        chase(dt);
+        if (dash) dashTimer += dt;
+        if (dashTimer >= dashCD) {
+            charge_ = Charge::WindingUp;
+            chargeClock_ = 0;
+            dashCD = world().random.range(0.0f, dashRandCD);
+            dashTimer = 0;
+        }
+        break;
+    case Charge::WindingUp:
+        body().setVelocity({0, 0});
+        if (chargeClock_ >= windUp) {
+            playHere(audioAttack);
+            chargeDir_ = -vectorToPlayer;  // where the player stands as the wind-up ends
+            charge_ = Charge::Charging;
+            chargeClock_ = 0;
+        }
+        break;
+    case Charge::Charging:
+        body().setVelocity(chargeDir_ * chargeSpeed);
+        if (chargeClock_ >= chargeTime) {
+            charge_ = Charge::Reeling;
+            chargeClock_ = 0;
+        }
+        break;
+    case Charge::Reeling:
+        if (chargeClock_ >= recover) {
+            charge_ = Charge::None;
+            chargeClock_ = 0;
+        }
+        break;
+    }
 }
 
 void Enemy::redrawShotCooldown() {
@@ -224,10 +266,18 @@ void Enemy::Death() {
     if (!myParticles.empty()) world().templates().instantiate(myParticles, at);
 }
 
-void Enemy::Knockback() { body().addImpulse(vectorToPlayer * knockback); }
+void Enemy::Knockback() {
+    if (braced()) return;
+    body().addImpulse(vectorToPlayer * knockback);
+}
 
 void Enemy::onCollisionEnter(engine::SceneObject& other) {
     playHere(audioCollision);
+    // A charge ends at whatever it runs into, the player or a wall, and it reels there.
+    if (charge_ == Charge::Charging) {
+        charge_ = Charge::Reeling;
+        chargeClock_ = 0;
+    }
     bool spikeball = other.get<Spikeball>() != nullptr;
     // Both apply to a rock golem that can die: it takes the damage twice.
     if (spikeball && canDie) Hit();
@@ -294,6 +344,11 @@ void Enemy::describe(engine::Fields<Enemy>& f) {
         .field("isHitCD", &Enemy::isHitCD)
         .field("isHitTimer", &Enemy::isHitTimer);
     describeMeasure(f);
+    f.field("windUp", &Enemy::windUp)
+        .field("chargeSpeed", &Enemy::chargeSpeed)
+        .field("chargeTime", &Enemy::chargeTime)
+        .field("chargeDmg", &Enemy::chargeDmg)
+        .field("recover", &Enemy::recover);
     f.field("invertedDist", &Enemy::invertedDist)
         .field("dir", &Enemy::dir)
         .field("maxDist", &Enemy::maxDist)

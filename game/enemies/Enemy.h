@@ -76,6 +76,23 @@ public:
     engine::AudioSource* a = nullptr;
     std::optional<engine::Vec2> home;  // where it stood on its first frame: rooms keep that out of a statue's reach
 
+    // A chase-and-dash kind whose template sets `windUp` charges instead of dashing: it braces for
+    // `windUp` seconds (tinted, standing, no knock-back moves it), then runs straight at where the
+    // player stood for `chargeTime` seconds at `chargeSpeed` units a second, still unmoved by
+    // knock-back, hurting `chargeDmg` on contact; then it reels for `recover` seconds, standing
+    // open to the sword. Standing and swinging cannot hold it off; stepping or rolling aside can.
+    float windUp = 0;
+    float chargeSpeed = 0;
+    float chargeTime = 0;
+    float chargeDmg = 0;
+    float recover = 0;
+    enum class Charge { None, WindingUp, Charging, Reeling };
+    Charge charge() const { return charge_; }
+    // Knock-back does not move it while it braces or charges.
+    bool braced() const { return charge_ == Charge::WindingUp || charge_ == Charge::Charging; }
+    // What a touch costs the player now (read by the player's contact rule).
+    float contactDamage() const { return charge_ == Charge::Charging ? chargeDmg : dmg; }
+
     void UpdateVariables();
     void AttackPlayer();
     void Idle() {}
@@ -106,6 +123,7 @@ private:
     void chase(float dt);
     void evade(float dt);
     void dashAt();
+    void chargeAt(float dt);
     void aimedShot();
     void spray();
     void parentedVolley();
@@ -116,6 +134,9 @@ private:
     void playHere(const std::vector<engine::AudioClip>& clips);
     void playOnSource(const std::vector<engine::AudioClip>& clips);
     float startingHp_ = 0;
+    Charge charge_ = Charge::None;  // runtime only: a rebuilt enemy starts chasing
+    float chargeClock_ = 0;
+    engine::Vec2 chargeDir_;
 };
 
 }  // namespace game

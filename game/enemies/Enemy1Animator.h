@@ -22,6 +22,7 @@ private:
     // The nearest Enemy up the tree, found again only when components or parents change.
     Enemy* enemy_ = nullptr;
     unsigned long long enemyVersion_ = ~0ull;
+    bool tinted_ = false;
 };
 
 }  // namespace game

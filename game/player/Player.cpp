@@ -182,7 +182,7 @@ void Player::onCollisionEnter(engine::SceneObject& other) {
     if (!canBeHurt()) return;  // the dead take no hits
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
     if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
-        hp -= enemy->dmg;
+        hp -= enemy->contactDamage();
         enemy->Knockback();
         Hit();
     }

@@ -81,41 +81,96 @@ TEST(FairFight, AnIdlePlayerBesideOneEnemyKeepsHalfItsHealthForTenSeconds) {
     }
 }
 
+// Keys held in a fight, and the plain way to fight: walk to the enemy's side, turn to it, swing
+// whenever a new press can go in.
+struct Swordsman {
+    OneOnOne& fight;
+    std::vector<std::string> held;
+    void hold(std::vector<std::string> keys) {
+        auto& in = fight.h.input;
+        for (auto& k : held) in.keyUp(k);
+        for (auto& k : keys) in.keyDown(k);
+        held = std::move(keys);
+    }
+    // Beside it: face it and swing. Elsewhere: walk to its side, unless `stand` keeps the player put.
+    void swing(int frame, bool stand = false) {
+        const Vec2 at = fight.player().position().xy();
+        const Vec2 en = fight.e->object().position().xy();
+        const bool left = en.x < at.x;
+        const bool facingLeft = fight.player().localScale.x < 0;
+        const bool beside = std::abs(en.x - at.x) < 1.3f && std::abs(en.y - at.y) < 0.7f;
+        if ((beside || stand) && left != facingLeft) return hold({left ? "Left" : "Right"});
+        if (beside || stand) return hold(frame % 10 == 0 ? std::vector<std::string>{"J"} : std::vector<std::string>{});
+        std::vector<std::string> keys;
+        const Vec2 spot{en.x + (left ? 1.0f : -1.0f), en.y};
+        if (spot.x - at.x > 0.1f) keys.push_back("Right");
+        if (spot.x - at.x < -0.1f) keys.push_back("Left");
+        if (spot.y - at.y > 0.1f) keys.push_back("Up");
+        if (spot.y - at.y < -0.1f) keys.push_back("Down");
+        hold(keys);
+    }
+};
+
 // Facing it and swinging wins: walk to its side, turn to it, swing when the sword is ready. The
 // enemy dies within ten seconds and the player keeps most of its health.
 TEST(FairFight, FacingAndSwingingWinsCleanly) {
     for (const auto& path : ordinaryKinds()) {
         SCOPED_TRACE(path);
         OneOnOne fight(path);
-        auto& in = fight.h.input;
+        Swordsman you{fight};
+        for (int frames = 0; frames < 600 && fight.alive(); ++frames) {
+            you.swing(frames);
+            fight.h.step();
+        }
+        you.hold({});
+        EXPECT_FALSE(fight.alive()) << "still standing after ten seconds";
+        EXPECT_GE(fight.p->hp, 70);
+    }
+}
+
+// The miniboss braces (tinted) for 36 frames, then charges for up to 36 frames at 5.5 units a
+// second, unmoved by the sword, for 20 hp a touch; then it reels for 54 frames. Standing on the
+// spot and swinging at it cannot hold it off; rolling through the charge as it starts, then
+// striking while it reels, wins.
+TEST(FairFight, TheMinibossPunishesStandingAndSwinging) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        OneOnOne fight("Prefabs/Enemy1 MiniBoss Variant");
+        fight.h.world.random.seed(seed);
+        Swordsman you{fight};
         int frames = 0;
-        std::vector<std::string> held;
-        auto hold = [&](std::vector<std::string> keys) {
-            for (auto& k : held) in.keyUp(k);
-            for (auto& k : keys) in.keyDown(k);
-            held = std::move(keys);
-        };
-        for (; frames < 600 && fight.alive(); ++frames) {
-            const Vec2 at = fight.player().position().xy();
-            const Vec2 en = fight.e->object().position().xy();
-            const bool left = en.x < at.x;
-            const bool facingLeft = fight.player().localScale.x < 0;
-            if (std::abs(en.x - at.x) < 1.3f && std::abs(en.y - at.y) < 0.7f) {
-                if (left != facingLeft) hold({left ? "Left" : "Right"});
-                else hold(frames % 10 == 0 ? std::vector<std::string>{"J"} : std::vector<std::string>{});
+        for (; frames < 600 && fight.alive() && !fight.p->isDead; ++frames) {
+            you.swing(frames, /*stand=*/true);
+            fight.h.step();
+        }
+        you.hold({});
+        // A third of the player's health or more within ten seconds (it used to cost nothing).
+        EXPECT_TRUE(fight.p->isDead || fight.p->hp <= 66) << "hp " << fight.p->hp << " after " << frames << " frames";
+    }
+}
+
+TEST(FairFight, RollingThroughTheMinibossChargeWins) {
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        OneOnOne fight("Prefabs/Enemy1 MiniBoss Variant");
+        fight.h.world.random.seed(seed);
+        Swordsman you{fight};
+        int frames = 0, braced = 0;
+        for (; frames < 1200 && fight.alive() && !fight.p->isDead; ++frames) {
+            braced = fight.e->charge() == Enemy::Charge::WindingUp ? braced + 1 : 0;
+            if (braced >= 30) {
+                // The wind-up is nearly over: roll at it, through where the charge will run.
+                const bool left = fight.e->object().position().x < fight.player().position().x;
+                you.hold({left ? "Left" : "Right", "K"});
+            } else if (fight.e->braced()) {
+                you.hold({});  // wait for it rather than walk into the charge
             } else {
-                std::vector<std::string> keys;
-                const Vec2 spot{en.x + (left ? 1.0f : -1.0f), en.y};
-                if (spot.x - at.x > 0.1f) keys.push_back("Right");
-                if (spot.x - at.x < -0.1f) keys.push_back("Left");
-                if (spot.y - at.y > 0.1f) keys.push_back("Up");
-                if (spot.y - at.y < -0.1f) keys.push_back("Down");
-                hold(keys);
+                you.swing(frames);
             }
             fight.h.step();
         }
-        hold({});
-        EXPECT_FALSE(fight.alive()) << "still standing after ten seconds";
+        you.hold({});
+        EXPECT_FALSE(fight.alive()) << "still standing after twenty seconds";
         EXPECT_GE(fight.p->hp, 70);
     }
 }
