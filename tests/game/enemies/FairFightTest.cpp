@@ -117,7 +117,7 @@ TEST(FairFight, FacingAndSwingingWinsCleanly) {
     for (const auto& path : ordinaryKinds()) {
         SCOPED_TRACE(path);
         OneOnOne fight(path);
-        Swordsman you{fight};
+        Swordsman you{fight, {}};
         for (int frames = 0; frames < 600 && fight.alive(); ++frames) {
             you.swing(frames);
             fight.h.step();
@@ -137,7 +137,7 @@ TEST(FairFight, TheMinibossPunishesStandingAndSwinging) {
         SCOPED_TRACE(seed);
         OneOnOne fight("Prefabs/Enemy1 MiniBoss Variant");
         fight.h.world.random.seed(seed);
-        Swordsman you{fight};
+        Swordsman you{fight, {}};
         int frames = 0;
         for (; frames < 600 && fight.alive() && !fight.p->isDead; ++frames) {
             you.swing(frames, /*stand=*/true);
@@ -154,7 +154,7 @@ TEST(FairFight, RollingThroughTheMinibossChargeWins) {
         SCOPED_TRACE(seed);
         OneOnOne fight("Prefabs/Enemy1 MiniBoss Variant");
         fight.h.world.random.seed(seed);
-        Swordsman you{fight};
+        Swordsman you{fight, {}};
         int frames = 0, braced = 0;
         for (; frames < 1200 && fight.alive() && !fight.p->isDead; ++frames) {
             braced = fight.e->charge() == Enemy::Charge::WindingUp ? braced + 1 : 0;
