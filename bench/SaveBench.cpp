@@ -73,6 +73,11 @@ struct SavedGame {
                    [&world](std::string_view p) { return world.templates().exists(p); }};
     }
     ~SavedGame() { std::filesystem::remove_all(dir); }
+    // The game saved once and its file read back as a JSON tree, for the references to write.
+    engine::json savedTree() {
+        game::GameData::saveGame(arena.h.world, *arena.player);
+        return engine::json::parse(engine::readNrbfString(engine::readFileBounded(game::saveFilePath(dir), game::MaxSaveFileBytes)));
+    }
 };
 
 void SaveGame(benchmark::State& state) {
@@ -83,8 +88,7 @@ void SaveGame(benchmark::State& state) {
 
 void WriteJsonTree(benchmark::State& state) {
     SavedGame g;
-    game::GameData::saveGame(g.arena.h.world, *g.arena.player);
-    const auto tree = engine::json::parse(engine::readNrbfString(engine::readFileBounded(game::saveFilePath(g.dir), game::MaxSaveFileBytes)));
+    const auto tree = g.savedTree();
     const auto path = g.dir / "tree.json";
     for (auto _ : state) {
         const engine::json built = tree;
@@ -96,8 +100,7 @@ void WriteJsonTree(benchmark::State& state) {
 // written once its own loader is known to take it, so the fastest reference parses its text again.
 void WriteJsonTreeAndReadBack(benchmark::State& state) {
     SavedGame g;
-    game::GameData::saveGame(g.arena.h.world, *g.arena.player);
-    const auto tree = engine::json::parse(engine::readNrbfString(engine::readFileBounded(game::saveFilePath(g.dir), game::MaxSaveFileBytes)));
+    const auto tree = g.savedTree();
     const auto path = g.dir / "tree.json";
     for (auto _ : state) {
         const engine::json built = tree;

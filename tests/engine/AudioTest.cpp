@@ -242,12 +242,12 @@ TEST(MixBus, TheLoudestShippedSoundsAtOnceOverTheMusicStayClearOfFullScale) {
     const Clip pile[] = {{"music/cave_theme.wav", 0.45f}, {"sounds/statue_break.wav", 1}, {"sounds/enemy_death.wav", 1},
                          {"sounds/hurt1.wav", 1}};
     std::vector<std::int16_t> mix;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     for (auto [file, volume] : pile) {
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        ASSERT_TRUE(SDL_LoadWAV((std::string(DEEPCAVE_CONTENT_DIR "/") + file).c_str(), &spec, &data, &bytes)) << file;
-        ASSERT_EQ(spec.format, AUDIO_S16LSB) << file;
+        ASSERT_TRUE(SDL_LoadWAV((std::string(DEEPCAVE_CONTENT_DIR "/") + file).c_str(), &wav, &data, &bytes)) << file;
+        ASSERT_EQ(wav.format, AUDIO_S16LSB) << file;
         // Each clip's loudest sample lands on the same moment, the worst case.
         const auto* in = reinterpret_cast<const std::int16_t*>(data);
         const std::size_t n = bytes / 2;
