@@ -156,7 +156,7 @@ bool byFrame(const InputEvent& a, const InputEvent& b) { return a.frame < b.fram
 
 std::string inputScriptNotes() {
     std::string buttons;
-    for (std::string_view b : padButtons) buttons += (buttons.empty() ? "" : " ") + std::string(b);
+    for (std::string_view b : padButtons) buttons.append(buttons.empty() ? "" : " ").append(b);
     return "KEY is an SDL key name (Escape, Return, Left, W, Space); NAME may contain spaces; BUTTON is one of " +
            buttons + " (the last four the d-pad). At most " + std::to_string(MaxInputScriptBytes / (1u << 20)) +
            " MiB, lines of at most " + std::to_string(MaxInputScriptLine) + " characters.";

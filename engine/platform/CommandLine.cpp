@@ -137,7 +137,7 @@ std::string wrapped(std::string_view text, std::string_view indent, std::size_t 
             out += std::string(indent) + line + "\n";
             line.clear();
         }
-        line += (line.empty() ? "" : " ") + std::string(word);
+        line.append(line.empty() ? "" : " ").append(word);
         start = end + 1;
     }
     if (!line.empty()) out += std::string(indent) + line + "\n";
@@ -163,7 +163,7 @@ std::string usage(std::string_view program) {
         text += '\n';
     };
     for (const OptionDoc& o : documentedOptions())
-        column("  " + std::string(o.name) + (o.value.empty() ? "" : " " + std::string(o.value)), o.help, 23);
+        column(std::string("  ").append(o.name).append(o.value.empty() ? "" : " ").append(o.value), o.help, 23);
     text += "\nInput script commands (FRAME counts from 0; '#' starts a comment):\n";
     for (const InputScriptCommand& c : inputScriptCommands) column("  " + std::string(c.syntax), c.help, 29);
     text += wrapped(inputScriptNotes(), "  ", 79);

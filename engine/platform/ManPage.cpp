@@ -33,7 +33,7 @@ std::string commandSyntax(std::string_view syntax) {
         if (end == std::string_view::npos) end = syntax.size();
         std::string_view word = syntax.substr(start, end - start);
         const bool placeholder = !word.empty() && std::isupper(static_cast<unsigned char>(word[0]));
-        out += (out.empty() ? "" : " ") + (placeholder ? italic(word) : bold(word));
+        out.append(out.empty() ? "" : " ").append(placeholder ? italic(word) : bold(word));
         start = end + 1;
     }
     return out;
@@ -66,16 +66,16 @@ std::string manPage(std::string_view version) {
             ".SH OPTIONS\n";
     for (const OptionDoc& o : documentedOptions()) {
         page += ".TP\n" + bold(o.name);
-        if (!o.value.empty()) page += " " + italic(o.value);
+        if (!o.value.empty()) page.append(" ").append(italic(o.value));
         if (!o.alias.empty()) page += ", " + bold(o.alias);
-        page += "\n" + sentence(o.help) + "\n";
+        page.append("\n").append(sentence(o.help)).append("\n");
         if (!o.detail.empty()) page += roffText(o.detail) + "\n";
     }
     page += ".SH INPUT SCRIPTS\n"
             "The file given to \\fB\\-\\-input\\fR holds one command a line; \\fIFRAME\\fR counts from 0, "
             "\\fB#\\fR starts a comment and blank lines are ignored.\n";
     for (const InputScriptCommand& c : inputScriptCommands)
-        page += ".TP\n" + commandSyntax(c.syntax) + "\n" + sentence(c.help) + "\n";
+        page.append(".TP\n").append(commandSyntax(c.syntax)).append("\n").append(sentence(c.help)).append("\n");
     page += ".PP\n" + roffText(inputScriptNotes()) + "\n";
     page += ".SH FILES\n"
             ".TP\n"
