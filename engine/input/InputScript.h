@@ -25,7 +25,7 @@ inline constexpr InputScriptCommand inputScriptCommands[] = {
     {"FRAME point NAME", "move the mouse, no button down, over that element"},
     {"FRAME touch N", "N fingers down from FRAME on"},
     {"FRAME quit", "end the run"},
-    {"FRAME pad connect", "plug in a controller (a frame before its first press)"},
+    {"FRAME pad connect", "plug in a controller (before its first press)"},
     {"FRAME pad disconnect", "unplug it"},
     {"FRAME pad press BUTTON", "BUTTON down in FRAME, up in FRAME + 1"},
     {"FRAME pad hold BUTTON", "BUTTON down from FRAME on"},

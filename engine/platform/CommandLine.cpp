@@ -58,13 +58,13 @@ const std::vector<Option>& options() {
         {{"--data-dir", "DIR", "keep the save file in DIR (created when missing)",
           "Without it the save is kept in the platform's preferences folder.", ""},
          "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.dataDir, v); }},
-        {{"--phone", "", "behave as on a phone: touch controls, the mouse is a finger", "", ""}, "",
+        {{"--phone", "", "behave as on a phone: touch controls, the mouse a finger", "", ""}, "",
          [](RunOptions& o, std::string_view) { o.phone = true; return std::string(); }},
         {{"--screenshot", "FILE", "write the last frame to FILE as PNG (works headless)",
           "A failed write is exit status 1 and leaves no file; a device or pipe such as /dev/stdout is "
           "written to, never replaced.", ""},
          "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.screenshot, v); }},
-        {{"--input", "FILE", "play scripted input from FILE, one command a line (below)", "", ""},
+        {{"--input", "FILE", "play the scripted input in FILE (commands below)", "", ""},
          "a script file", [](RunOptions& o, std::string_view v) { return setPath(o.inputScript, v); }},
         {{"--report", "FILE", "write a JSON report of the game's state to FILE at exit",
           "It holds the frame, scene, game state, player, rooms, objects, the selected control and each control's value, "
@@ -81,7 +81,7 @@ const std::vector<Option>& options() {
         {{"--content", "DIR", "read rooms, templates, art and sound from DIR",
           "It takes the place of the installed content (or, in a build folder, the source tree's).", ""},
          "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.contentDir, v); }},
-        {{"--check-content", "", "load every room and template, list each problem, and exit",
+        {{"--check-content", "", "load every room and template, list each problem, exit",
           "Each problem on its own line on standard error, naming file, object and field; exit status 1 "
           "on any, else one summary line and 0.", ""},
          "", [](RunOptions& o, std::string_view) { o.checkContent = true; return std::string(); }},
@@ -167,9 +167,9 @@ std::string usage(std::string_view program) {
     text += "\nInput script commands (FRAME counts from 0; '#' starts a comment):\n";
     for (const InputScriptCommand& c : inputScriptCommands) column("  " + std::string(c.syntax), c.help, 29);
     text += wrapped(inputScriptNotes(), "  ", 79);
-    text += "\n"
-            "Exit status: 0 on a normal quit, 1 when the game could not run (or the content check\n"
-            "found problems), 2 for bad arguments or a malformed input script.\n";
+    text += "\n";
+    text += wrapped("Exit status: 0 on a normal quit, 1 when the game could not run (or the content check found "
+                    "problems), 2 for bad arguments or a malformed input script.", "", 79);
     return text;
 }
 
