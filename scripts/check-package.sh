@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the built .deb the way a player gets it: unpacked into an empty folder outside the source
-# tree and started from another working folder, with no source tree to fall back on.
+# tree and started from another working folder, with no source tree to fall back on; then has
+# Debian's own checker, lintian, read it, and fails on any error or warning it reports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() { echo "check-package: $*" >&2; exit 1; }
@@ -17,7 +18,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/root" "$scratch/elsewhere" "$scratch/prefs"
 dpkg -x "$deb" "$scratch/root"
-game="$scratch/root/usr/bin/deepcave"
+game="$scratch/root/usr/games/deepcave"
+[ -x "$game" ] || fail "no usr/games/deepcave in the package"
+# The font comes from fonts-dejavu-core, which the package depends on; it carries no copy.
+if find "$scratch/root" -name '*.ttf' | grep -q .; then fail "the package carries a font"; fi
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-dejavu-core' || fail "the package does not depend on fonts-dejavu-core"
 
 cd "$scratch/elsewhere"
 "$game" --check-content | grep -q "^content ok: " || fail "the content check of the unpacked game did not pass"
@@ -49,4 +54,9 @@ fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/$app_id.metainfo.xml"
 fi
-echo "package ok: $(basename "$deb") unpacked, content checked, 120 frames played from $(pwd)"
+# The manual page reads without a warning from the formatter.
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$scratch/root/usr/share/man/man6/deepcave.6.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the manual page: $man_warnings"
+# Tags of every severity are printed; errors and warnings fail the check.
+lintian --fail-on error,warning "$deb" || fail "lintian found the problems above in $(basename "$deb")"
+echo "package ok: $(basename "$deb") unpacked, content checked, 120 frames played from $(pwd), lintian clean"

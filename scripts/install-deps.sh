@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-dev
   file desktop-file-utils appstream
+  lintian fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

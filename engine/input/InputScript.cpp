@@ -154,6 +154,14 @@ bool byFrame(const InputEvent& a, const InputEvent& b) { return a.frame < b.fram
 
 }  // namespace
 
+std::string inputScriptNotes() {
+    std::string buttons;
+    for (std::string_view b : padButtons) buttons.append(buttons.empty() ? "" : " ").append(b);
+    return "KEY is an SDL key name (Escape, Return, Left, W, Space); NAME may contain spaces; BUTTON is one of " +
+           buttons + " (the last four the d-pad). At most " + std::to_string(MaxInputScriptBytes / (1u << 20)) +
+           " MiB, lines of at most " + std::to_string(MaxInputScriptLine) + " characters.";
+}
+
 std::vector<InputEvent> parseInputScript(std::string_view text, const std::string& fileNameForErrors,
                                          const KeyValidator& isKnownKey) {
     std::vector<InputEvent> events;

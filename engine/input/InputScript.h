@@ -9,20 +9,31 @@
 
 namespace engine {
 
-// Headless end-to-end runs replay a text script of input, one command per line:
-//   FRAME press KEY     down in FRAME, up in FRAME + 1
-//   FRAME hold KEY      down from FRAME on
-//   FRAME release KEY
-//   FRAME click NAME    pointer click on the first active UI element called NAME (may contain spaces)
-//   FRAME touch N       N fingers down from FRAME on
-//   FRAME point NAME    the mouse moves, no button down, over the first active UI element called NAME
-//   FRAME quit
-// and a game controller, plugged in as the platform's virtual controller so that its input takes
-// the same way as a real one's:
-//   FRAME pad connect / FRAME pad disconnect
-//   FRAME pad press BUTTON, pad hold BUTTON, pad release BUTTON   (BUTTON: one of padButtons)
-//   FRAME pad stick X Y  the left stick, each axis -1..1, y up
-// '#' starts a comment; blank lines are ignored.
+// Headless end-to-end runs replay a text script of input, one command per line (the table below,
+// which --help and the manual page print); '#' starts a comment, blank lines are ignored. A
+// controller is plugged in as the platform's virtual controller, so that its input takes the same
+// way as a real one's.
+struct InputScriptCommand {
+    std::string_view syntax;
+    std::string_view help;
+};
+inline constexpr InputScriptCommand inputScriptCommands[] = {
+    {"FRAME press KEY", "KEY down in FRAME, up in FRAME + 1"},
+    {"FRAME hold KEY", "KEY down from FRAME on"},
+    {"FRAME release KEY", "KEY up"},
+    {"FRAME click NAME", "click the first active UI element called NAME"},
+    {"FRAME point NAME", "move the mouse, no button down, over that element"},
+    {"FRAME touch N", "N fingers down from FRAME on"},
+    {"FRAME quit", "end the run"},
+    {"FRAME pad connect", "plug in a controller (before its first press)"},
+    {"FRAME pad disconnect", "unplug it"},
+    {"FRAME pad press BUTTON", "BUTTON down in FRAME, up in FRAME + 1"},
+    {"FRAME pad hold BUTTON", "BUTTON down from FRAME on"},
+    {"FRAME pad release BUTTON", "BUTTON up"},
+    {"FRAME pad stick X Y", "the left stick, each axis -1 to 1, y up"},
+};
+// What the words in capitals stand for, one sentence for --help and the manual page.
+std::string inputScriptNotes();
 
 // The controller buttons a script can use, by the names it uses.
 inline constexpr std::string_view padButtons[] = {"A", "B", "X", "Y", "Start", "Back", "Up", "Down", "Left", "Right"};

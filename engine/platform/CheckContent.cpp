@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/UIDraw.h"
+#include "engine/ui/UIFont.h"
 
 namespace engine {
 
@@ -53,9 +53,9 @@ void checkImage(const fs::path& file, std::vector<std::string>& problems) {
 }
 
 // Opened and set once, as the first menu label will be.
-void checkFont(const fs::path& file, std::vector<std::string>& problems) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return problems.push_back(file.string() + ": missing; every menu label needs it");
+void checkFont(const FontSearch& search, std::vector<std::string>& problems) {
+    if (!search.ok()) return problems.push_back(search.error);
+    const fs::path& file = search.file;
     if (!TTF_WasInit() && TTF_Init() != 0) return problems.push_back(std::string("cannot start the font library: ") + TTF_GetError());
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), 16);
     if (!font) return problems.push_back(file.string() + ": not a font: " + TTF_GetError());
@@ -67,7 +67,8 @@ void checkFont(const fs::path& file, std::vector<std::string>& problems) {
 
 // Every image and sound under the folder (linked folders followed, as play follows them, each real
 // folder once), every tile set's image wherever it lies, the font and the settings.
-void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, std::vector<std::string>& problems) {
+void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, const std::vector<fs::path>& systemFonts,
+                 std::vector<std::string>& problems) {
     std::set<fs::path> images = tileSetImages, sounds;
     std::error_code ec;
     // Each real folder is entered once, however many links lead to it: a link back up the tree
@@ -92,12 +93,12 @@ void checkAssets(const fs::path& root, const std::set<fs::path>& tileSetImages, 
     // Sounds as play checks them before it decodes one.
     for (const auto& file : sounds)
         if (auto problem = soundFileProblem(file); !problem.empty()) problems.push_back(problem);
-    checkFont(uiFontFile(root), problems);
+    checkFont(findUiFont(root, systemFonts), problems);
     if (auto problem = settingsProblem(root); !problem.empty()) problems.push_back(problem);
 }
 }  // namespace
 
-ContentCheckResult checkContent(const fs::path& contentRoot) {
+ContentCheckResult checkContent(const fs::path& contentRoot, const std::vector<fs::path>& systemFonts) {
     ContentCheckResult result;
     std::error_code ec;
     if (!fs::is_directory(contentRoot, ec)) {
@@ -145,7 +146,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
             check.problems.push_back(e.what());
         }
     }
-    checkAssets(contentRoot, tileSetImages, check.problems);
+    checkAssets(contentRoot, tileSetImages, systemFonts, check.problems);
     // A broken template used by several rooms is one problem, said once.
     std::vector<std::string> unique;
     std::set<std::string> seen;

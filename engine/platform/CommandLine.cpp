@@ -8,6 +8,7 @@
 
 #include "engine/core/ContentName.h"
 #include "engine/core/Excerpt.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 
@@ -19,37 +20,12 @@ bool number(std::string_view text, N& out) {
 }
 }  // namespace
 
-std::string usage(std::string_view program) {
-    std::string p(program.empty() ? "game" : program);
-    return "usage: " + p + " [options]\n"
-           "Deepcave. Run without options to play.\n"
-           "\n"
-           "  --help               show this list and exit\n"
-           "  --headless           no window and no sound; frame time fixed at 1/60 s\n"
-           "  --frames N           quit after N frames\n"
-           "  --seed N             seed the random numbers (0 to 4294967295)\n"
-           "  --data-dir DIR       keep the save file in DIR (created when missing)\n"
-           "  --phone              behave as on a phone: touch controls, the mouse is a finger\n"
-           "  --screenshot FILE    write the last frame to FILE as PNG (works headless)\n"
-           "  --input FILE         play scripted input from FILE, one command a line:\n"
-           "                         FRAME press KEY | hold KEY | release KEY\n"
-           "                         FRAME click NAME | point NAME | touch N | quit\n"
-           "                         FRAME pad connect | pad press BUTTON | pad stick X Y | ...\n"
-           "                         ('#' starts a comment; the README lists every command)\n"
-           "  --report FILE        write a JSON report of the game's state to FILE at exit\n"
-           "  --scene NAME         start play in room NAME, at its first spawn point\n"
-           "  --content DIR        read rooms, templates, art and sound from DIR\n"
-           "  --check-content      load every room and template, list each problem, and exit\n"
-           "\n"
-           "Exit status: 0 on a normal quit, 1 when the game could not run (or the content check\n"
-           "found problems), 2 for bad arguments or a malformed input script.\n";
-}
-
 namespace {
 // One option: a flag when `needs` is empty, else it takes a value and `needs` says what is missing
-// without one. `set` stores the value and returns an error, or "" when the value is good.
+// without one. `set` stores the value and returns an error, or "" when the value is good. The
+// table also documents the option (OptionDoc), so --help and the manual page list what is parsed.
 struct Option {
-    std::string_view name;
+    OptionDoc doc;
     std::string_view needs;
     std::function<std::string(RunOptions&, std::string_view)> set;
 };
@@ -61,42 +37,61 @@ std::string setPath(std::filesystem::path& to, std::string_view v) {
 
 const std::vector<Option>& options() {
     static const std::vector<Option> table = {
-        {"--help", "", [](RunOptions& o, std::string_view) { o.help = true; return std::string(); }},
-        {"-h", "", [](RunOptions& o, std::string_view) { o.help = true; return std::string(); }},
-        {"--headless", "", [](RunOptions& o, std::string_view) { o.headless = true; return std::string(); }},
-        {"--check-content", "", [](RunOptions& o, std::string_view) { o.checkContent = true; return std::string(); }},
-        {"--phone", "", [](RunOptions& o, std::string_view) { o.phone = true; return std::string(); }},
-        {"--content", "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.contentDir, v); }},
-        {"--frames", "a number of frames",
+        {{"--help", "", "list the options and the input script commands and exit", "", "-h"}, "",
+         [](RunOptions& o, std::string_view) { o.help = true; return std::string(); }},
+        {{"--headless", "", "no window and no sound; frame time fixed at 1/60 s",
+          "The same frame loop as with a window, for tests and scripted runs.", ""},
+         "", [](RunOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+        {{"--frames", "N", "quit after N frames", "", ""}, "a number of frames",
          [](RunOptions& o, std::string_view v) {
              if (!number(v, o.frames) || o.frames < 1)
                  return "--frames: '" + std::string(v) + "' is not a whole number of 1 or more";
              return std::string();
          }},
-        {"--seed", "a number",
+        {{"--seed", "N", "seed the random numbers (0 to 4294967295)", "", ""}, "a number",
          [](RunOptions& o, std::string_view v) {
              std::uint32_t s = 0;
              if (!number(v, s)) return "--seed: '" + std::string(v) + "' is not a whole number from 0 to 4294967295";
              o.seed = s;
              return std::string();
          }},
-        {"--data-dir", "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.dataDir, v); }},
-        {"--screenshot", "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.screenshot, v); }},
-        {"--input", "a script file", [](RunOptions& o, std::string_view v) { return setPath(o.inputScript, v); }},
-        {"--report", "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.report, v); }},
-        {"--scene", "a scene name",
+        {{"--data-dir", "DIR", "keep the save file in DIR (created when missing)",
+          "Without it the save is kept in the platform's preferences folder.", ""},
+         "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.dataDir, v); }},
+        {{"--phone", "", "behave as on a phone: touch controls, the mouse a finger", "", ""}, "",
+         [](RunOptions& o, std::string_view) { o.phone = true; return std::string(); }},
+        {{"--screenshot", "FILE", "write the last frame to FILE as PNG (works headless)",
+          "A failed write is exit status 1 and leaves no file; a device or pipe such as /dev/stdout is "
+          "written to, never replaced.", ""},
+         "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.screenshot, v); }},
+        {{"--input", "FILE", "play the scripted input in FILE (commands below)", "", ""},
+         "a script file", [](RunOptions& o, std::string_view v) { return setPath(o.inputScript, v); }},
+        {{"--report", "FILE", "write a JSON report of the game's state to FILE at exit",
+          "It holds the frame, scene, game state, player, rooms, objects, the selected control and each control's value, "
+          "the display settings.", ""},
+         "a file name", [](RunOptions& o, std::string_view v) { return setPath(o.report, v); }},
+        {{"--scene", "NAME", "start play in room NAME, at its first spawn point",
+          "A scene name such as \"Room 3\", never a path; the game starts as a loaded game would.", ""},
+         "a scene name",
          [](RunOptions& o, std::string_view v) {
              if (!isSceneName(v)) return "--scene: '" + printableExcerpt(v) + "' is not a scene name such as \"Room 1\"";
              o.scene = std::string(v);
              return std::string();
          }},
+        {{"--content", "DIR", "read rooms, templates, art and sound from DIR",
+          "It takes the place of the installed content (or, in a build folder, the source tree's).", ""},
+         "a directory", [](RunOptions& o, std::string_view v) { return setPath(o.contentDir, v); }},
+        {{"--check-content", "", "load every room and template, list each problem, exit",
+          "Each problem on its own line on standard error, naming file, object and field; exit status 1 "
+          "on any, else one summary line and 0.", ""},
+         "", [](RunOptions& o, std::string_view) { o.checkContent = true; return std::string(); }},
     };
     return table;
 }
 
 const Option* findOption(std::string_view name) {
     for (auto& o : options())
-        if (o.name == name) return &o;
+        if (o.doc.name == name || (!o.doc.alias.empty() && o.doc.alias == name)) return &o;
     return nullptr;
 }
 
@@ -128,6 +123,55 @@ std::string readOption(const Option& option, const Argument& a, const std::vecto
     return option.set(options, value);
 }
 }  // namespace
+
+namespace {
+// `text` broken at spaces into lines of at most `width` characters, each after `indent`.
+std::string wrapped(std::string_view text, std::string_view indent, std::size_t width) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+            out += std::string(indent) + line + "\n";
+            line.clear();
+        }
+        line.append(line.empty() ? "" : " ").append(word);
+        start = end + 1;
+    }
+    if (!line.empty()) out += std::string(indent) + line + "\n";
+    return out;
+}
+}  // namespace
+
+std::vector<OptionDoc> documentedOptions() {
+    std::vector<OptionDoc> docs;
+    for (auto& o : options()) docs.push_back(o.doc);
+    return docs;
+}
+
+std::string usage(std::string_view program) {
+    std::string p(program.empty() ? "game" : program);
+    std::string text = "usage: " + p + " [options]\n"
+                       "Deepcave. Run without options to play.\n"
+                       "\n";
+    auto column = [&text](std::string_view left, std::string_view right, std::size_t width) {
+        text += left;
+        text += std::string(left.size() < width ? width - left.size() : 1, ' ');
+        text += right;
+        text += '\n';
+    };
+    for (const OptionDoc& o : documentedOptions())
+        column(std::string("  ").append(o.name).append(o.value.empty() ? "" : " ").append(o.value), o.help, 23);
+    text += "\nInput script commands (FRAME counts from 0; '#' starts a comment):\n";
+    for (const InputScriptCommand& c : inputScriptCommands) column("  " + std::string(c.syntax), c.help, 29);
+    text += wrapped(inputScriptNotes(), "  ", 79);
+    text += "\n";
+    text += wrapped("Exit status: 0 on a normal quit, 1 when the game could not run (or the content check found "
+                    "problems), 2 for bad arguments or a malformed input script.", "", 79);
+    return text;
+}
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine r;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,20 @@ struct ParsedCommandLine {
     std::string error;  // empty when the arguments were all understood
     bool ok() const { return error.empty(); }
 };
+
+// One option as --help and the manual page describe it: `value` names its argument ("" for a
+// flag), `help` fits the usage's one line, `detail` (may be empty) says more in the manual page.
+// `alias` is a second spelling (for --help, "-h").
+struct OptionDoc {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    std::string_view detail;
+    std::string_view alias;
+};
+
+// Every option the parser accepts, in the order --help lists them.
+std::vector<OptionDoc> documentedOptions();
 
 // Accepts "--frames 120" and "--frames=120". Anything unknown, a missing value or a bad number is
 // an error naming the argument.

@@ -26,8 +26,10 @@ fs::path runningExecutableFolder() {
 
 ContentSearch findContentFolder(const fs::path& executableFolder, const fs::path& sourceTree) {
     std::vector<fs::path> candidates;
-    if (!executableFolder.empty())
+    if (!executableFolder.empty()) {
         candidates.push_back((executableFolder / ".." / "share" / "deepcave").lexically_normal());
+        candidates.push_back((executableFolder / ".." / "share" / "games" / "deepcave").lexically_normal());
+    }
     if (!sourceTree.empty()) candidates.push_back(sourceTree);
 
     ContentSearch search;

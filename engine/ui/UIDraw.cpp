@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIDropdown.h"
+#include "engine/ui/UIFont.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
@@ -30,7 +31,7 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)
 // Text images by string and pixel size, made with the shipped font and kept while they are used.
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* sdl, std::filesystem::path font) : sdl_(sdl), font_(std::move(font)) {}
+    explicit TextCache(SDL_Renderer* sdl, FontSearch font) : sdl_(sdl), font_(std::move(font)) {}
     ~TextCache() {
         for (auto& [key, e] : entries_)
             if (e.texture) SDL_DestroyTexture(e.texture);
@@ -52,8 +53,12 @@ public:
             failOnce(std::string("ui: cannot start the font library: ") + TTF_GetError());
             return fonts_[px] = nullptr;
         }
-        TTF_Font* f = TTF_OpenFont(font_.string().c_str(), px);
-        if (!f) failOnce("ui: cannot open the font " + font_.string() + ": " + TTF_GetError());
+        if (!font_.ok()) {
+            failOnce("ui: " + font_.error);
+            return fonts_[px] = nullptr;
+        }
+        TTF_Font* f = TTF_OpenFont(font_.file.string().c_str(), px);
+        if (!f) failOnce("ui: cannot open the font " + font_.file.string() + ": " + TTF_GetError());
         return fonts_[px] = f;
     }
 
@@ -91,7 +96,7 @@ private:
         logError(line);
     }
     SDL_Renderer* sdl_;
-    std::filesystem::path font_;
+    FontSearch font_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, Image> entries_;
     bool failed_ = false;
@@ -99,14 +104,12 @@ private:
 
 }  // namespace
 
-std::filesystem::path uiFontFile(const std::filesystem::path& contentRoot) { return contentRoot / "fonts" / "DejaVuSans.ttf"; }
-
 namespace {
 
 TextCache& textCache(World& world, Renderer& r) {
     auto* c = world.service<TextCache>();
     if (!c || c->renderer() != r.sdl()) {
-        auto made = std::make_shared<TextCache>(r.sdl(), uiFontFile(r.contentRoot()));
+        auto made = std::make_shared<TextCache>(r.sdl(), findUiFont(r.contentRoot()));
         world.setService<TextCache>(made);
         c = made.get();
     }

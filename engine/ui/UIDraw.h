@@ -10,8 +10,6 @@ class WorldText;
 // Drawing of the user interface through the renderer's overlays, after the game view, in output
 // pixels. Nothing else of the user interface needs a renderer: layout, hits and selection run headless.
 void drawCanvas(Canvas& canvas, Renderer& renderer);
-// The one font every label and world text is set in.
-std::filesystem::path uiFontFile(const std::filesystem::path& contentRoot);
 void drawWorldText(WorldText& text, Renderer& renderer);
 
 }  // namespace engine

@@ -27,6 +27,9 @@ TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
     std::filesystem::create_directories(dir / "Prefabs");
     std::ofstream(dir / "rooms" / "Room 1.tmj") << "{ not json";
     std::ofstream(dir / "Prefabs" / "Bad.json") << R"({"name": "Bad", "components": [{"type": "Nope"}]})";
+    // A missing font would be taken from the system's fonts; a broken one is reported.
+    std::filesystem::create_directories(dir / "fonts");
+    std::ofstream(dir / "fonts" / "DejaVuSans.ttf") << "not a font";
     auto r = e2e::runGame({"--check-content", "--content", dir.string()});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "");
@@ -34,7 +37,7 @@ TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
     ASSERT_EQ(lines.size(), 4u) << r.err;
     EXPECT_NE(lines[0].find("Room 1.tmj"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Bad.json: object 'Bad': unknown component 'Nope'"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("fonts/DejaVuSans.ttf: missing"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("fonts/DejaVuSans.ttf: not a font"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("3 problems"), std::string::npos) << lines[3];
 }
 

@@ -214,7 +214,8 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
         if (fs::exists(file)) fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
         if (c.text.empty()) fs::remove(file);
         else fs::create_directories(file.parent_path()), std::ofstream(file, std::ios::binary) << c.text;
-        auto r = checkContent(root);
+        // No system font to fall back on: the folder's own font is what is checked.
+        auto r = checkContent(root, {});
         const bool named = std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) {
             return std::all_of(c.expected.begin(), c.expected.end(), [&](const std::string& e) { return p.find(e) != std::string::npos; });
         });
@@ -223,6 +224,24 @@ TEST_F(ContentFolder, ImagesFontsAndSettingsAreDecodedAndCheckedAsPlayUsesThem) 
         else fs::remove(file);
     }
     EXPECT_TRUE(checkContent(root).problems.empty()) << "each file put back";
+}
+
+// A package carries no font and plays with the system's; a copy in the content is still the one
+// checked, however good the system's is, as it is the one play uses.
+TEST_F(ContentFolder, TheFontIsCheckedWherePlayFindsIt) {
+    const fs::path system = root.string() + "-system.ttf", own = root / "fonts" / "DejaVuSans.ttf";
+    fs::copy_file(own, system, fs::copy_options::overwrite_existing);
+    fs::remove(own);
+    EXPECT_TRUE(checkContent(root, {system}).problems.empty());
+    auto missing = checkContent(root, {root / "nowhere.ttf"}).problems;
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].find(own.string() + ": missing, and so is " + (root / "nowhere.ttf").string()), std::string::npos)
+        << missing[0];
+    write(own, "not a font at all");
+    auto broken = checkContent(root, {system}).problems;
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_NE(broken[0].find(own.string() + ": not a font"), std::string::npos) << broken[0];
+    fs::remove(system);
 }
 
 // Links back into the tree ("." twice, a parent) made the walk for images endless; each real

@@ -48,10 +48,24 @@ TEST_F(ContentLookup, NoContentAnywhereNamesEveryPlaceLookedIn) {
     auto found = findContentFolder(bin, source);
     EXPECT_FALSE(found.ok());
     EXPECT_NE(found.error.find(installed.string()), std::string::npos) << found.error;
+    EXPECT_NE(found.error.find((root / "prefix" / "share" / "games" / "deepcave").string()), std::string::npos) << found.error;
     EXPECT_NE(found.error.find(source.string()), std::string::npos) << found.error;
     EXPECT_NE(found.error.find("--content"), std::string::npos) << found.error;
     // A packaged game knows no source tree.
     EXPECT_FALSE(findContentFolder(bin, {}).ok());
+}
+
+// The Debian package puts the game in /usr/games and its content in /usr/share/games/deepcave.
+TEST_F(ContentLookup, TheDebianLayoutIsFoundBesideGames) {
+    const fs::path games = root / "prefix" / "games", debian = root / "prefix" / "share" / "games" / "deepcave";
+    fs::create_directories(games);
+    withRooms(debian);
+    withRooms(source);
+    EXPECT_EQ(findContentFolder(games, source).folder, debian);
+    EXPECT_EQ(findContentFolder(games.string() + "/", {}).folder, debian);
+    fs::remove_all(debian);
+    const auto missing = findContentFolder(games, {});
+    EXPECT_NE(missing.error.find(debian.string()), std::string::npos) << missing.error;
 }
 
 TEST_F(ContentLookup, TheBuiltGameFindsThisSourceTree) {
