@@ -18,6 +18,18 @@ void showAll(SceneObject& o) {
     for (auto* child : o.children()) showAll(*child);
 }
 const CanvasRect& rectOf(SceneObject& o) { return o.require<UIRect>().visibleRect(); }
+// The controls of a screen, in its rows too, but not those of a dialog over it with a panel of its own.
+std::vector<SceneObject*> controlsOf(SceneObject& screen) {
+    std::vector<SceneObject*> out;
+    for (auto* child : screen.children()) {
+        if (child->get<UISelectable>()) out.push_back(child);
+        bool ownPanel = false;
+        for (auto* c : child->children()) ownPanel = ownPanel || c->name == "Panel";
+        if (ownPanel) continue;
+        for (auto* c : controlsOf(*child)) out.push_back(c);
+    }
+    return out;
+}
 }  // namespace
 
 TEST(MenuLayout, NoControlTouchesItsPanelsBorder) {
@@ -33,13 +45,14 @@ TEST(MenuLayout, NoControlTouchesItsPanelsBorder) {
             if (child->name == "Panel") panel = child;
         ASSERT_TRUE(panel);
         const CanvasRect& p = rectOf(*panel);
-        for (auto* child : s.children()) {
-            if (!child->get<UISelectable>()) continue;
-            const CanvasRect& c = rectOf(*child);
-            EXPECT_GE(c.x - p.x, margin) << child->name;
-            EXPECT_GE(p.x + p.w - (c.x + c.w), margin) << child->name;
-            EXPECT_GE(c.y - p.y, margin) << child->name;
-            EXPECT_GE(p.y + p.h - (c.y + c.h), margin) << child->name;
+        const auto controls = controlsOf(s);
+        EXPECT_FALSE(controls.empty());
+        for (auto* control : controls) {
+            const CanvasRect& c = rectOf(*control);
+            EXPECT_GE(c.x - p.x, margin) << control->name;
+            EXPECT_GE(p.x + p.w - (c.x + c.w), margin) << control->name;
+            EXPECT_GE(c.y - p.y, margin) << control->name;
+            EXPECT_GE(p.y + p.h - (c.y + c.h), margin) << control->name;
         }
     }
 }
