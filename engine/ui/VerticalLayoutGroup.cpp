@@ -1,8 +1,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
-#include <vector>
-
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UISelectable.h"
 
 namespace engine {
@@ -33,16 +32,13 @@ UISelectable* controlOf(SceneObject& row) {
 }  // namespace
 
 void VerticalLayoutGroup::arrange(const CanvasRect& rect) {
-    std::vector<UIRect*> rows;
+    const auto& children = object().children();
     float total = 0;
     int shown = 0;
-    for (auto* child : object().children())
-        if (auto* r = child->get<UIRect>()) {
-            rows.push_back(r);
-            if (child->activeSelf()) {
-                total += heightIn(*r, rect);
-                ++shown;
-            }
+    for (auto* child : children)
+        if (auto* r = child->get<UIRect>(); r && child->activeSelf()) {
+            total += heightIn(*r, rect);
+            ++shown;
         }
     if (shown > 1) total += spacing * static_cast<float>(shown - 1);
     const float top = rect.y + rect.h - paddingTop, bottom = rect.y + paddingBottom;
@@ -50,18 +46,31 @@ void VerticalLayoutGroup::arrange(const CanvasRect& rect) {
     if (alignment == RowAlignment::Bottom) {
         // Upwards from the last row, so a hidden row waits above the ones under it.
         float edge = bottom;
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            const float h = heightIn(**it, rect);
-            placeTop(**it, rect, edge + h);
-            if ((*it)->object().activeSelf()) edge += h + spacing;
-        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (auto* r = (*it)->get<UIRect>()) {
+                const float h = heightIn(*r, rect);
+                placeTop(*r, rect, edge + h);
+                if ((*it)->activeSelf()) edge += h + spacing;
+            }
         return;
     }
     float edge = alignment == RowAlignment::Top ? top : (top + bottom) / 2 + total / 2;
-    for (auto* r : rows) {
-        placeTop(*r, rect, edge);
-        if (r->object().activeSelf()) edge -= heightIn(*r, rect) + spacing;
-    }
+    for (auto* child : children)
+        if (auto* r = child->get<UIRect>()) {
+            placeTop(*r, rect, edge);
+            if (child->activeSelf()) edge -= heightIn(*r, rect) + spacing;
+        }
+}
+
+void VerticalLayoutGroup::onCreate() {
+    auto& rect = UIRect::of(object());
+    rect.rows_ = this;
+    // The rows may have been laid out already, before there was a group to place them.
+    if (auto* c = rect.canvas()) c->layout();
+}
+
+void VerticalLayoutGroup::onDestroy() {
+    if (auto* r = object().get<UIRect>(); r && r->rows_ == this) r->rows_ = nullptr;
 }
 
 UISelectable* VerticalLayoutGroup::neighbour(const SceneObject& from, int direction) {

@@ -47,6 +47,9 @@ public:
 
     static void describe(Fields<VerticalLayoutGroup>& f);
     std::optional<FieldProblem> fieldProblem() const;
+    // The group is found through its object's rect, so laying out plain elements asks nothing more.
+    void onCreate() override;
+    void onDestroy() override;
 };
 
 }  // namespace engine
