@@ -22,6 +22,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIToggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -60,6 +61,7 @@ void registerEngineComponents() {
     registerComponent<UIToggle>("UIToggle");
     registerComponent<UISlider>("UISlider");
     registerComponent<UIDropdown>("UIDropdown");
+    registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
     registerComponent<FixedJoystick>("FixedJoystick");
     registerComponent<OnScreenButton>("OnScreenButton");
     // Whatever this call added is the engine's; the report leaves those out.

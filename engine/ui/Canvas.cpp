@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -59,6 +60,8 @@ void layoutChildren(SceneObject& o, const CanvasRect& parent, Vec2 parentScale, 
             one(*ui, parent, parentScale, origin);
             r = ui->rect();
             s = {parentScale.x * child->localScale.x, parentScale.y * child->localScale.y};
+            // Rows are placed before they are laid out, so they are drawn where the group puts them.
+            if (auto* rows = ui->layoutGroup(); rows && rows->enabled()) rows->arrange(r);
         }
         layoutChildren(*child, r, s, origin, one);
     }

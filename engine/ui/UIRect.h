@@ -6,6 +6,7 @@
 namespace engine {
 
 class Canvas;
+class VerticalLayoutGroup;
 
 // A rectangle in canvas units: origin at the canvas centre, y up, (x, y) its bottom-left corner.
 struct CanvasRect {
@@ -38,6 +39,8 @@ public:
     const CanvasRect& visibleRect() const { return visible_; }
     Vec2 pivotPoint() const { return pivot_; }
     bool laidOut() const { return laidOut_; }
+    // The layout group on the same object, which places the children; set by the group itself.
+    VerticalLayoutGroup* layoutGroup() const { return rows_; }
 
     // The canvas this element belongs to, active or not; null outside any canvas.
     Canvas* canvas() const;
@@ -56,6 +59,8 @@ private:
     Vec2 scale_{1, 1};
     Vec2 lastLocal_;
     bool laidOut_ = false;
+    friend class VerticalLayoutGroup;
+    VerticalLayoutGroup* rows_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -19,8 +20,13 @@ UISelectable* selectableOn(const ObjectRef& ref) {
 }
 }  // namespace
 
-UISelectable* UISelectable::findSelectableOnUp() const { return selectableOn(selectOnUp); }
-UISelectable* UISelectable::findSelectableOnDown() const { return selectableOn(selectOnDown); }
+// A neighbour written on the control wins over the one its row in a layout group gives.
+UISelectable* UISelectable::findSelectableOnUp() const {
+    return selectOnUp ? selectableOn(selectOnUp) : VerticalLayoutGroup::neighbour(object(), -1);
+}
+UISelectable* UISelectable::findSelectableOnDown() const {
+    return selectOnDown ? selectableOn(selectOnDown) : VerticalLayoutGroup::neighbour(object(), +1);
+}
 
 bool UISelectable::isSelected() const {
     auto* es = world().service<EventSystem>();

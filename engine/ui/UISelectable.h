@@ -17,7 +17,7 @@ class UISelectable : public Component, public PointerTarget {
 public:
     bool interactable = true;
     // Navigation neighbours: the objects of the controls above and below this one; one that is
-    // inactive counts as none.
+    // inactive counts as none. Unset, the control's row in a VerticalLayoutGroup gives them.
     ObjectRef selectOnUp;
     ObjectRef selectOnDown;
     Sprite highlightedSprite;

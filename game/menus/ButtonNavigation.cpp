@@ -21,10 +21,8 @@ UISelectable* controlOn(SceneObject* o) {
 }
 }  // namespace
 
-void ButtonNavigation::onStart() {
-    engine::EventSystem::of(world()).setSelected(start.get());
-    current = start;
-}
+// The cursor goes onto `start` too: where the template left it is wherever the rows were once.
+void ButtonNavigation::onStart() { selectOnOpen(); }
 
 void ButtonNavigation::selectOnOpen(SceneObject* resumeAt) {
     SceneObject* first = controlOn(resumeAt) ? resumeAt : start.get();

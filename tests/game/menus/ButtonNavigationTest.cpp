@@ -3,11 +3,16 @@
 // unusable button, and every menu opens with a selected control under the cursor.
 #include <gtest/gtest.h>
 
+#include "engine/Headless.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIDropdown.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISlider.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/Selector.h"
 #include "game/menus/ButtonNavigation.h"
 #include "tests/game/menus/MenuWorld.h"
@@ -109,6 +114,37 @@ TEST(ButtonNavigation, EveryMenuOpensWithOneSelectedControlAndTheCursorOnIt) {
     m.settle();
     m.gm->openMenu("Death_menu");
     expectOn("Death_menu", "Continue");
+}
+
+// The title menu is shown without being opened: its cursor must still start on the start button,
+// wherever the template left it (rows laid out by a group move when a row is added above).
+TEST(ButtonNavigation, TheFirstMenuStartsWithTheCursorOnItsStartButton) {
+    Headless h;
+    h.world.create("Game Manager").add<GameManager>([](GameManager& g) { g.gameState = GameState::MainMenu; });
+    auto& canvas = h.world.create("Canvas");
+    canvas.add<Canvas>();
+    auto& menu = h.world.create("Main_menu", &canvas);
+    menu.add<UIRect>();
+    auto& rows = h.world.create("Buttons", &menu);
+    rows.add<UIRect>([](UIRect& r) { r.size = {96, 100}; });
+    rows.add<VerticalLayoutGroup>([](VerticalLayoutGroup& g) { g.spacing = 6; });
+    SceneObject* start = nullptr;
+    for (const char* name : {"Above", "Start"}) {
+        auto& row = h.world.create(name, &rows);
+        row.add<UIRect>([](UIRect& r) { r.size = {96, 20}; });
+        row.add<UIImage>();
+        row.add<UIButton>();
+        start = &row;
+    }
+    auto& cursor = h.world.create("Cursor", &menu);
+    cursor.add<UIRect>([](UIRect& r) { r.anchoredPosition = {0, 40}; });  // on "Above"
+    cursor.add<UIImage>();
+    cursor.add<Selector>();
+    menu.add<ButtonNavigation>([&](ButtonNavigation& n) { n.start = start; });
+    h.step();
+    EXPECT_EQ(EventSystem::of(h.world).selected(), start);
+    EXPECT_EQ(cursor.position(), start->position());
+    EXPECT_EQ(start->position().y, 14) << "the second row of a group 100 high, 6 apart";
 }
 
 TEST(ButtonNavigation, EachSubmitKeyActivatesTheSelectedButton) {

@@ -18,6 +18,18 @@ void showAll(SceneObject& o) {
     for (auto* child : o.children()) showAll(*child);
 }
 const CanvasRect& rectOf(SceneObject& o) { return o.require<UIRect>().visibleRect(); }
+// The controls of a screen, in its rows too, but not those of a dialog over it with a panel of its own.
+std::vector<SceneObject*> controlsOf(SceneObject& screen) {
+    std::vector<SceneObject*> out;
+    for (auto* child : screen.children()) {
+        if (child->get<UISelectable>()) out.push_back(child);
+        bool ownPanel = false;
+        for (auto* c : child->children()) ownPanel = ownPanel || c->name == "Panel";
+        if (ownPanel) continue;
+        for (auto* c : controlsOf(*child)) out.push_back(c);
+    }
+    return out;
+}
 }  // namespace
 
 TEST(MenuLayout, NoControlTouchesItsPanelsBorder) {
@@ -33,13 +45,14 @@ TEST(MenuLayout, NoControlTouchesItsPanelsBorder) {
             if (child->name == "Panel") panel = child;
         ASSERT_TRUE(panel);
         const CanvasRect& p = rectOf(*panel);
-        for (auto* child : s.children()) {
-            if (!child->get<UISelectable>()) continue;
-            const CanvasRect& c = rectOf(*child);
-            EXPECT_GE(c.x - p.x, margin) << child->name;
-            EXPECT_GE(p.x + p.w - (c.x + c.w), margin) << child->name;
-            EXPECT_GE(c.y - p.y, margin) << child->name;
-            EXPECT_GE(p.y + p.h - (c.y + c.h), margin) << child->name;
+        const auto controls = controlsOf(s);
+        EXPECT_FALSE(controls.empty());
+        for (auto* control : controls) {
+            const CanvasRect& c = rectOf(*control);
+            EXPECT_GE(c.x - p.x, margin) << control->name;
+            EXPECT_GE(p.x + p.w - (c.x + c.w), margin) << control->name;
+            EXPECT_GE(c.y - p.y, margin) << control->name;
+            EXPECT_GE(p.y + p.h - (c.y + c.h), margin) << control->name;
         }
     }
 }
@@ -66,4 +79,61 @@ TEST(MenuLayout, ThePauseAndOptionsMenusDimTheWholeWorldBehindThem) {
         const CanvasRect& screen = rectOf(shown);
         EXPECT_EQ(veil, screen) << "over the whole screen";
     }
+}
+
+// Where every row of the shipped menus is drawn, in canvas units: a change to how menus are laid
+// out must leave the player's screen as it is.
+TEST(MenuLayout, ShippedRowsSitWhereTheyAreDrawn) {
+    struct Row {
+        const char* name;
+        CanvasRect at;
+    };
+    const Row rows[] = {
+        {"Return", {-48, 20, 96, 20}},           {"Start Game", {-48, -6, 96, 20}},
+        {"Load Game", {-48, -32, 96, 20}},       {"Options", {-48, -58, 96, 20}},
+        {"Quit", {-48, -84, 96, 20}},            {"Confirm New Game", {-48, -22, 96, 20}},
+        {"Cancel New Game", {-48, -48, 96, 20}}, {"Resume", {-48, 8, 96, 20}},
+        {"Main Menu", {-48, -18, 96, 20}},       {"Pause Options", {-48, -44, 96, 20}},
+        {"Pause Quit", {-48, -70, 96, 20}},      {"Music Label", {-90, 30, 80, 12}},
+        {"Music Slider", {0, 32, 80, 8}},        {"Volume Label", {-90, 8, 80, 12}},
+        {"Master Slider", {0, 10, 80, 8}},       {"Fullscreen Label", {-90, -14, 80, 12}},
+        {"Fullscreen Toggle", {34, -14, 12, 12}}, {"Quality Label", {-90, -36, 80, 12}},
+        {"Quality Dropdown", {0, -38, 80, 16}},  {"Back", {-48, -70, 96, 20}},
+        {"Continue", {-48, -26, 96, 20}},
+    };
+    MenuWorld m(false);
+    for (const char* screen : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu"}) showAll(m.named(screen));
+    EventSystem::of(m.h.world).layoutAll();
+    for (auto& row : rows) {
+        SceneObject& o = m.named(row.name);
+        EXPECT_EQ(rectOf(o), row.at) << row.name;
+        // Its transform is where the cursor slides to.
+        EXPECT_EQ(o.position().xy(), row.at.center()) << row.name;
+    }
+}
+
+// Up and down walk each menu's rows in order, without wrapping at either end; a hidden row is
+// stepped over.
+TEST(MenuLayout, ShippedRowsAreLinkedTopToBottom) {
+    MenuWorld m(false);
+    using Chain = std::vector<const char*>;
+    auto walk = [&](const Chain& chain) {
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            SCOPED_TRACE(chain[i]);
+            auto& control = m.named(chain[i]).require<UISelectable>();
+            UISelectable* up = i > 0 ? &m.named(chain[i - 1]).require<UISelectable>() : nullptr;
+            UISelectable* down = i + 1 < chain.size() ? &m.named(chain[i + 1]).require<UISelectable>() : nullptr;
+            EXPECT_EQ(control.findSelectableOnUp(), up);
+            EXPECT_EQ(control.findSelectableOnDown(), down);
+        }
+    };
+    for (const char* screen : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu"}) m.named(screen).setActive(true);
+    walk({"Start Game", "Load Game", "Options", "Quit"});  // "Return" hidden on the title screen
+    m.named("Return").setActive(true);
+    walk({"Return", "Start Game", "Load Game", "Options", "Quit"});
+    walk({"Resume", "Main Menu", "Pause Options", "Pause Quit"});
+    walk({"Music Slider", "Master Slider", "Fullscreen Toggle", "Quality Dropdown", "Back"});
+    walk({"Continue"});
+    m.named("New Game Confirm").setActive(true);
+    walk({"Confirm New Game", "Cancel New Game"});
 }
