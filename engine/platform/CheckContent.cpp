@@ -145,6 +145,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
             check.problems.push_back(e.what());
         }
     }
+    check.checkFolder(contentRoot);
     checkAssets(contentRoot, tileSetImages, check.problems);
     // A broken template used by several rooms is one problem, said once.
     std::vector<std::string> unique;

@@ -7,7 +7,7 @@ namespace game {
 // The boss of the room while it lives: the first active Luminary with hit points left.
 inline Enemy* livingBoss(const engine::World& world) {
     for (auto* e : world.findAll<Enemy>())
-        if (e->enemyType == Enemy_Type::LUMINARY && e->hp > 0) return e;
+        if (const auto* k = enemyKind(e->enemyType); k && k->rules == EnemyRules::Boss && e->hp > 0) return e;
     return nullptr;
 }
 
