@@ -57,7 +57,7 @@ TEST(EnemyKindsCheck, RefusesTemplatesAndRowsThatDoNotMatch) {
         else enemyOf(t)["enemyType"] = kind;
         templates[name] = t;
     };
-    slimeAs("Enemy4", "ENEMY4");                      // a new kind whose row was forgotten
+    slimeAs("Forgotten Kind", "FORGOTTEN_KIND");      // a new kind whose row was forgotten
     slimeAs("Kindless", nullptr);                     // kind 0
     slimeAs("Bat Miniboss", "ENEMY2_MINIBOSS1");      // a row that names no template
     slimeAs("Second Slime", "ENEMY1");                // its row names Prefabs/Enemy1
@@ -81,7 +81,7 @@ TEST(EnemyKindsCheck, RefusesTemplatesAndRowsThatDoNotMatch) {
         const char* says;
     };
     for (auto [file, says] : {
-             Case{"Prefabs/Enemy4.json", "field 'Enemy.enemyType': expected an enumeration value, got \"ENEMY4\""},
+             Case{"Prefabs/Forgotten Kind.json", "field 'Enemy.enemyType': expected an enumeration value, got \"FORGOTTEN_KIND\""},
              {"Prefabs/Kindless.json", "field 'Enemy.enemyType': kind 0 has no row in the enemy kinds"},
              {"Prefabs/Bat Miniboss.json", "ENEMY2_MINIBOSS1 has no template in its row"},
              {"Prefabs/Second Slime.json", "makes an Enemy of kind ENEMY1, whose row names 'Prefabs/Enemy1'"},
