@@ -67,8 +67,7 @@ void Enemy::AttackPlayer() {
     if (!body().simulated()) body().setSimulated(true);
 
     float dt = world().time.deltaTime;
-    const auto* kind = enemyKind(enemyType);
-    switch (kind ? kind->rules : R::Corpse) {
+    switch (rulesOf(enemyType)) {
     case R::ChaseAndDash:
         if (windUp > 0) {
             chargeAt(dt);

@@ -20,9 +20,9 @@ namespace game {
 
 class Player;
 
-// Every enemy, miniboss, boss and corpse. `enemyType` picks the rule family; all tuning comes from
-// the kind's template. A corpse is an Enemy of a corpse kind: no family matches it, so it only
-// measures, takes hits and is knocked back.
+// Every enemy, miniboss, boss and corpse. The row of `enemyType` in the table of kinds picks the
+// rule family; all tuning comes from the kind's template. A corpse is an Enemy of a corpse kind: no
+// family matches it, so it only measures, takes hits and is knocked back.
 class Enemy : public engine::Component {
 public:
     float hp = 20;

@@ -12,7 +12,7 @@ enum class EnemyRules { Corpse, ChaseAndDash, EvadeAndAim, EvadeAndSpray, Collec
 // What sets a kind apart beyond its rules (at most one each).
 enum class EnemyTrait {
     None,
-    OwnKey,          // its template carries a key: a rebuild adds none, and its death opens locks
+    OwnKey,          // its template carries a key: a rebuild adds none
     SpikeBallsOnly,  // the sword does not hurt it; spike balls do
     Miniboss,        // the strongest of its room, not an ordinary fight
 };
@@ -69,9 +69,10 @@ struct EnemyKind {
     Enemy_Type corpse;
     EnemyTrait trait;
 
-    bool isCorpse() const { return rules == EnemyRules::Corpse; }
+    constexpr bool isCorpse() const { return rules == EnemyRules::Corpse; }
 };
 
+// The rows spell a corpse kind E::NAME, read where E means Enemy_Type.
 inline constexpr std::array enemyKinds{
 #define DEEPCAVE_ENEMY_ROW(name, value, rules, creature, path, rebuilt, corpse, trait)                                  \
     EnemyKind{Enemy_Type::name, #name, EnemyRules::rules, creature, path, rebuilt, [] { using E = Enemy_Type; return corpse; }(), \
@@ -80,8 +81,11 @@ inline constexpr std::array enemyKinds{
 #undef DEEPCAVE_ENEMY_ROW
 };
 
-// The row of a kind; null for 0 and any value without one (a fuzzed or forged record).
+// The row of a kind; null for 0 and any value without one (a fuzzed or forged record). Asked
+// every frame by every enemy: while the values run 1, 2, 3, ... the row is found at once.
 constexpr const EnemyKind* enemyKind(Enemy_Type kind) {
+    const auto at = static_cast<std::size_t>(static_cast<int>(kind) - 1);
+    if (at < enemyKinds.size() && enemyKinds[at].kind == kind) return &enemyKinds[at];
     for (const auto& k : enemyKinds)
         if (k.kind == kind) return &k;
     return nullptr;
@@ -91,6 +95,12 @@ constexpr const EnemyKind* enemyKind(Enemy_Type kind) {
 constexpr bool isCorpse(Enemy_Type kind) {
     const auto* k = enemyKind(kind);
     return k && k->isCorpse();
+}
+
+// A value without a row follows no rules, as a corpse does.
+constexpr EnemyRules rulesOf(Enemy_Type kind) {
+    const auto* k = enemyKind(kind);
+    return k ? k->rules : EnemyRules::Corpse;
 }
 
 constexpr bool hasTrait(Enemy_Type kind, EnemyTrait trait) {

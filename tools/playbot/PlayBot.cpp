@@ -52,10 +52,7 @@ using engine::Vec2;
 using engine::World;
 using game::GameState;
 
-bool isBoss(const game::Enemy& e) {
-    const auto* k = game::enemyKind(e.enemyType);
-    return k && k->rules == game::EnemyRules::Boss;
-}
+bool isBoss(const game::Enemy& e) { return game::rulesOf(e.enemyType) == game::EnemyRules::Boss; }
 
 int roomNumber(const std::string& scene) { return scene.size() > 5 ? std::atoi(scene.c_str() + 5) : 0; }
 
