@@ -12,8 +12,6 @@
 
 namespace {
 
-using game::Enemy_Type;
-
 struct Placed { std::string path; engine::Vec3 at; bool key; };
 
 // Every enemy and corpse kind the game rebuilds, then a rock, a heart, a spike ball, an item
@@ -21,8 +19,8 @@ struct Placed { std::string path; engine::Vec3 at; bool key; };
 // carries a key.
 std::vector<Placed> roomOf(int count) {
     std::vector<std::string> paths;
-    for (int k = 1; k <= static_cast<int>(Enemy_Type::LUMINARY_CORPSE); ++k)
-        if (auto p = game::GameData::templateFor(static_cast<Enemy_Type>(k)); !p.empty()) paths.push_back(p);
+    for (const auto& k : game::enemyKinds)
+        if (auto p = game::GameData::templateFor(k.kind); !p.empty()) paths.push_back(p);
     for (const char* p : {"Prefabs/Rock", "Prefabs/Heart", "Prefabs/Spikeball", "Prefabs/brownstatue", "Prefabs/statue"})
         paths.emplace_back(p);
     std::vector<Placed> out;

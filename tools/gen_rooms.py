@@ -16,7 +16,7 @@ Room 3 holds the spawn point SP23 two tiles inside its west door. The script ref
 doors cannot be reached from every spawn point, or that puts an awake enemy near a spawn point or
 a statue (a player standing still where they arrive must be safe).
 """
-import json, math, random, sys
+import json, math, random, re, sys
 from collections import deque
 from pathlib import Path
 
@@ -45,7 +45,20 @@ THINGS = {
     "c": ("statue", {}), "r": ("statue", {"Checkpoint/CheckPointController.savecheck": False}),
 }
 KEYED = {"k": "Enemy2", "j": "Enemy1", "m": "Enemy1 MiniBoss Variant"}   # enemies carrying a key to their room's locks
-ENEMIES = set("SPTKMGCLkjm")
+
+
+def living_enemy_templates():
+    """The templates of the living enemy kinds, read from the game's table of kinds (one row each:
+    name, value, rules, creature, template, ...), so a new kind placed in a room is kept away from
+    spawn points and statues like the others."""
+    header = (ROOT.parent / "game" / "state" / "EnemyType.h").read_text()
+    rows = re.findall(r'^\s*ROW\((\w+),\s*(\d+),\s*(\w+),\s*"[^"]*",\s*"([^"]*)"', header, re.M)
+    if not rows:
+        sys.exit("no enemy kinds found in game/state/EnemyType.h")
+    return {path[len("Prefabs/"):] for _, _, rules, path in rows if rules != "Corpse" and path}
+
+
+ENEMIES = living_enemy_templates()
 
 
 def prop(name, v):
@@ -195,7 +208,7 @@ class Room:
                         self.statues.append((name, (x, y)))
                     else:
                         self.place(t, x, y, name, fields)
-                    if ch in ENEMIES:
+                    if t in ENEMIES:
                         self.enemies.append((t, (x, y)))
                 elif ch.isalpha() and ch != "o":
                     sys.exit("Room %d: '%s' at (%d, %d) is not in the legend" % (self.n, ch, c, r))

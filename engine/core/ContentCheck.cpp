@@ -27,6 +27,11 @@ std::vector<ContentCheck::RoomCheck>& roomChecks() {
     static std::vector<ContentCheck::RoomCheck> checks;
     return checks;
 }
+
+std::vector<ContentCheck::FolderCheck>& folderChecks() {
+    static std::vector<ContentCheck::FolderCheck> checks;
+    return checks;
+}
 }  // namespace
 
 void ContentCheck::addRoomCheck(RoomCheck roomCheck) {
@@ -40,6 +45,21 @@ void ContentCheck::checkRoom(World& room, const std::string& sceneName, const st
             c(room, sceneName, *this, file);
         } catch (const std::exception& e) {
             problems.push_back(file + ": check failed: " + e.what());
+        }
+    }
+}
+
+void ContentCheck::addFolderCheck(FolderCheck folderCheck) {
+    auto& checks = folderChecks();
+    if (std::find(checks.begin(), checks.end(), folderCheck) == checks.end()) checks.push_back(folderCheck);
+}
+
+void ContentCheck::checkFolder(const std::filesystem::path& contentRoot) {
+    for (FolderCheck c : folderChecks()) {
+        try {
+            c(contentRoot, *this);
+        } catch (const std::exception& e) {
+            problems.push_back(contentRoot.string() + ": check failed: " + e.what());
         }
     }
 }

@@ -42,6 +42,12 @@ public:
     static void addRoomCheck(RoomCheck roomCheck);
     void checkRoom(World& room, const std::string& sceneName, const std::string& file);
 
+    // What only the folder as a whole shows (a table in code naming templates the folder must
+    // hold): registered once, run once per check, after the rooms and templates.
+    using FolderCheck = void (*)(const std::filesystem::path& contentRoot, ContentCheck& check);
+    static void addFolderCheck(FolderCheck folderCheck);
+    void checkFolder(const std::filesystem::path& contentRoot);
+
     std::vector<std::string> problems;
 
 private:

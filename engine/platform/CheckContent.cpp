@@ -146,6 +146,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot, const std::vector<f
             check.problems.push_back(e.what());
         }
     }
+    check.checkFolder(contentRoot);
     checkAssets(contentRoot, tileSetImages, systemFonts, check.problems);
     // A broken template used by several rooms is one problem, said once.
     std::vector<std::string> unique;

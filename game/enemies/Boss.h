@@ -4,10 +4,11 @@
 
 namespace game {
 
-// The boss of the room while it lives: the first active Luminary with hit points left.
+// The boss of the room while it lives: the first active Enemy of boss rules (the Luminary) with hit
+// points left.
 inline Enemy* livingBoss(const engine::World& world) {
     for (auto* e : world.findAll<Enemy>())
-        if (e->enemyType == Enemy_Type::LUMINARY && e->hp > 0) return e;
+        if (rulesOf(e->enemyType) == EnemyRules::Boss && e->hp > 0) return e;
     return nullptr;
 }
 

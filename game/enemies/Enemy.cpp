@@ -14,7 +14,7 @@
 
 namespace game {
 
-using E = Enemy_Type;
+using R = EnemyRules;
 
 void Enemy::onStart() {
     a = object().get<engine::AudioSource>();
@@ -67,11 +67,8 @@ void Enemy::AttackPlayer() {
     if (!body().simulated()) body().setSimulated(true);
 
     float dt = world().time.deltaTime;
-    switch (enemyType) {
-    case E::ENEMY1:
-    case E::KEYHOLDER:
-    case E::ENEMY1_MINIBOSS:
-    case E::ENEMYROCK:
+    switch (rulesOf(enemyType)) {
+    case R::ChaseAndDash:
         if (windUp > 0) {
             chargeAt(dt);
             break;
@@ -83,19 +80,17 @@ void Enemy::AttackPlayer() {
             dashAt();
         }
         break;
-    case E::ENEMY2:
-    case E::ENEMY2_MINIBOSS1:
-    case E::ENEMY2_MINIBOSS2:
+    case R::EvadeAndAim:
         evade(dt);
         if (shoot) shootTimer += dt;
         if (shootTimer > shootCD) aimedShot();
         break;
-    case E::ENEMY3:
+    case R::EvadeAndSpray:
         evade(dt);
         if (shoot) shootTimer += dt;
         if (shootTimer > shootCD) spray();
         break;
-    case E::ENEMYCOLLECTOR:
+    case R::Collector:
         if (dash) dashTimer += dt;
         if (dashTimer >= dashCD) dashAt();
         evade(dt);
@@ -105,7 +100,7 @@ void Enemy::AttackPlayer() {
             parentedVolley();
         }
         break;
-    case E::LUMINARY:
+    case R::Boss:
         chase(dt);
         if (dash) dashTimer += dt;
         if (dashTimer >= dashCD && dist < evadeDist) {
@@ -120,8 +115,8 @@ void Enemy::AttackPlayer() {
             parentedVolley();
         }
         break;
-    default:
-        break;  // corpses and kind 0 follow no family
+    case R::Corpse:
+        break;  // as do kind 0 and values without a row
     }
 }
 
@@ -281,7 +276,7 @@ void Enemy::onCollisionEnter(engine::SceneObject& other) {
     bool spikeball = other.get<Spikeball>() != nullptr;
     // Both apply to a rock golem that can die: it takes the damage twice.
     if (spikeball && canDie) Hit();
-    if (spikeball && enemyType == E::ENEMYROCK) EnemyRockHit();
+    if (spikeball && hasTrait(enemyType, EnemyTrait::SpikeBallsOnly)) EnemyRockHit();
 }
 
 void Enemy::playHere(const std::vector<engine::AudioClip>& clips) {
@@ -308,6 +303,16 @@ std::optional<engine::FieldProblem> Enemy::fieldProblem() const {
     return engine::firstProblem({outsideBounds("randPLimit", randPLimit, 0, MaxVolley), outsideBounds("pBase", pBase, 0, MaxVolley),
                                  outsideBounds("shootDelay", shootDelay, MinShotCooldown, 1e6),
                                  outsideBounds("shootRandCD", shootRandCD, MinShotCooldown, 1e6)});
+}
+
+void Enemy::checkContent(engine::ContentCheck& check) const {
+    const auto* kind = enemyKind(enemyType);
+    if (!kind)
+        check.problem("enemyType", "kind " + std::to_string(static_cast<int>(enemyType)) +
+                                       " has no row in the enemy kinds (game/state/EnemyType.h)");
+    else if (!*kind->templatePath)
+        check.problem("enemyType", std::string(kind->name) + " has no template in its row (game/state/EnemyType.h), "
+                                   "so a room rebuilt from memory would lose it");
 }
 
 void Enemy::describe(engine::Fields<Enemy>& f) {

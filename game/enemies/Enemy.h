@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -19,9 +20,9 @@ namespace game {
 
 class Player;
 
-// Every enemy, miniboss, boss and corpse. `enemyType` picks the rule family; all tuning comes from
-// the kind's template. A corpse is an Enemy of a corpse kind: no family matches it, so it only
-// measures, takes hits and is knocked back.
+// Every enemy, miniboss, boss and corpse. The row of `enemyType` in the table of kinds picks the
+// rule family; all tuning comes from the kind's template. A corpse is an Enemy of a corpse kind: no
+// family matches it, so it only measures, takes hits and is knocked back.
 class Enemy : public engine::Component {
 public:
     float hp = 20;
@@ -112,6 +113,8 @@ public:
     void onCollisionEnter(engine::SceneObject& other) override;
     static void describe(engine::Fields<Enemy>& f);
     std::optional<engine::FieldProblem> fieldProblem() const;
+    // A kind without a row, or whose row names no template, would vanish from a rebuilt room.
+    void checkContent(engine::ContentCheck& check) const;
 
     // What a shooter may let out, whatever its template or save says: the largest shipped volley
     // is 3 + 3 shots, the shortest shipped cooldown 1.2 s. At these bounds 100 shooters (a save's

@@ -31,7 +31,7 @@ void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
     // Every test stands alone: one object carrying two of these is hit by both.
     // Rock golems shrug off the sword; only spike balls hurt them.
     if (auto* enemy = other.get<Enemy>()) {
-        if (enemy->enemyType != Enemy_Type::ENEMYROCK) enemy->Hit();
+        if (!hasTrait(enemy->enemyType, EnemyTrait::SpikeBallsOnly)) enemy->Hit();
         else glanceOff(other);
     }
     if (auto* ball = other.get<Spikeball>()) ball->Hit();

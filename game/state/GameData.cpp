@@ -1,6 +1,5 @@
 #include "game/state/GameData.h"
 
-#include <array>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -22,34 +21,10 @@ namespace game {
 
 namespace {
 
-struct FactoryEntry {
-    Enemy_Type kind;
-    const char* path;
-    bool corpse;
-};
-
-// Kinds absent here (the second bat minibosses, the boss's corpse) are remembered but not rebuilt.
-constexpr std::array<FactoryEntry, 14> factory{{
-    {Enemy_Type::ENEMY1_CORPSE, "Prefabs/Enemy1corpse", true},
-    {Enemy_Type::ENEMY1, "Prefabs/Enemy1", false},
-    {Enemy_Type::ENEMY2_CORPSE, "Prefabs/Enemy2corpse", true},
-    {Enemy_Type::ENEMY2, "Prefabs/Enemy2", false},
-    {Enemy_Type::ENEMY3_CORPSE, "Prefabs/Enemy3corpse", true},
-    {Enemy_Type::ENEMY3, "Prefabs/Enemy3", false},
-    {Enemy_Type::KEYHOLDER, "Prefabs/Keyholder", false},
-    {Enemy_Type::ENEMY1_MINIBOSS, "Prefabs/Enemy1 MiniBoss Variant", false},
-    {Enemy_Type::ENEMY1_MINICORPSE, "Prefabs/Enemy1MiniBosscorpse Variant", true},
-    {Enemy_Type::ENEMYROCK, "Prefabs/EnemyRock", false},
-    {Enemy_Type::ENEMYROCK_CORPSE, "Prefabs/EnemyRockCorpse", true},
-    {Enemy_Type::ENEMYCOLLECTOR, "Prefabs/Collector", false},
-    {Enemy_Type::ENEMYCOLLECTOR_CORPSE, "Prefabs/CollectorCorpse", true},
-    {Enemy_Type::LUMINARY, "Prefabs/Luminary", false},
-}};
-
-const FactoryEntry* entryFor(Enemy_Type kind) {
-    for (const auto& e : factory)
-        if (e.kind == kind) return &e;
-    return nullptr;
+// Rebuilt from its row's template; kinds whose row says otherwise are remembered but not rebuilt.
+const EnemyKind* rebuiltKind(Enemy_Type kind) {
+    const auto* k = enemyKind(kind);
+    return k && k->rebuilt && *k->templatePath ? k : nullptr;
 }
 
 void writeBack(engine::SceneObject& o, const enemySaveData& r) {
@@ -111,17 +86,17 @@ void checkWhatItHolds(const SaveFile& save, engine::World& world, const std::fil
 }  // namespace
 
 std::string GameData::templateFor(Enemy_Type kind) {
-    const auto* e = entryFor(kind);
-    return e ? e->path : "";
+    const auto* k = rebuiltKind(kind);
+    return k ? k->templatePath : "";
 }
 
 engine::SceneObject* GameData::createEnemy(engine::World& world, const enemySaveData& esa) {
-    const auto* entry = entryFor(esa.enemyType);
-    if (!entry) return nullptr;
+    const auto* kind = rebuiltKind(esa.enemyType);
+    if (!kind) return nullptr;
     engine::Vec3 at{esa.pos.x, esa.pos.y, 0};
-    engine::SceneObject& o = world.templates().instantiate(entry->path, at);
-    if (entry->corpse) return &o;
-    if (esa.enemyType == Enemy_Type::LUMINARY) o.name = "Luminary";  // the cut scene looks for it so
+    engine::SceneObject& o = world.templates().instantiate(kind->templatePath, at);
+    if (kind->isCorpse()) return &o;
+    if (kind->rules == EnemyRules::Boss) o.name = "Luminary";  // the cut scene looks for it so
     writeBack(o, esa);
     return &o;
 }

@@ -246,7 +246,7 @@ void rebuild(engine::World& world, ListsOf<true> from, Memory kind) {
     }
     for (const auto& r : from.esa) {
         SceneObject* enemy = GameData::createEnemy(world, r);
-        if (enemy && r.hasKey && r.enemyType != Enemy_Type::KEYHOLDER)
+        if (enemy && r.hasKey && !hasTrait(r.enemyType, EnemyTrait::OwnKey))
             world.templates().instantiate("Prefabs/EnemyKey", *enemy);
     }
 }

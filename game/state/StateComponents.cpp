@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "game/GameComponents.h"
 #include "game/state/Door.h"
+#include "game/state/EnemyKindsCheck.h"
 #include "game/state/SaveManager.h"
 #include "game/state/SaveableRoom.h"
 
@@ -13,6 +14,7 @@ void registerStateComponents() {
     registerComponent<SaveManager>("SaveManager");
     registerComponent<Door>("Door");
     engine::ContentCheck::addRoomCheck(checkRoomCanBeSaved);
+    engine::ContentCheck::addFolderCheck(checkEnemyKinds);
 }
 
 }  // namespace game

@@ -34,11 +34,14 @@ TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "");
     auto lines = linesOf(r.err);
-    ASSERT_EQ(lines.size(), 4u) << r.err;
+    ASSERT_EQ(lines.size(), 5u) << r.err;
     EXPECT_NE(lines[0].find("Room 1.tmj"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("Bad.json: object 'Bad': unknown component 'Nope'"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("fonts/DejaVuSans.ttf: not a font"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[3].find("3 problems"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[2].find("Prefabs: no enemy templates; the enemy kinds are made from 'Prefabs/Enemy1corpse', "),
+              std::string::npos)
+        << lines[2];
+    EXPECT_NE(lines[3].find("fonts/DejaVuSans.ttf: not a font"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("4 problems"), std::string::npos) << lines[4];
 }
 
 TEST(ContentCheckCli, ContentFolderServesPlay) {

@@ -50,18 +50,9 @@ namespace {
 using engine::SceneObject;
 using engine::Vec2;
 using engine::World;
-using game::Enemy_Type;
 using game::GameState;
 
-bool isCorpse(Enemy_Type t) {
-    switch (t) {
-        case Enemy_Type::ENEMY1_CORPSE: case Enemy_Type::ENEMY2_CORPSE: case Enemy_Type::ENEMY3_CORPSE:
-        case Enemy_Type::ENEMY1_MINICORPSE: case Enemy_Type::ENEMY2_MINIBOSS1CORPSE:
-        case Enemy_Type::ENEMY2_MINIBOSS2CORPSE: case Enemy_Type::ENEMYROCK_CORPSE:
-        case Enemy_Type::ENEMYCOLLECTOR_CORPSE: case Enemy_Type::LUMINARY_CORPSE: return true;
-        default: return false;
-    }
-}
+bool isBoss(const game::Enemy& e) { return game::rulesOf(e.enemyType) == game::EnemyRules::Boss; }
 
 int roomNumber(const std::string& scene) { return scene.size() > 5 ? std::atoi(scene.c_str() + 5) : 0; }
 
@@ -206,21 +197,21 @@ private:
         game::Enemy* nearest = nullptr;
         game::Enemy* mustDie = nullptr;
         for (auto* e : w.findAll<game::Enemy>()) {
-            if (isCorpse(e->enemyType) || e->object().destroyPending()) continue;
-            if (e->enemyType == Enemy_Type::ENEMYROCK) continue;
+            if (game::isCorpse(e->enemyType) || e->object().destroyPending()) continue;
+            if (game::hasTrait(e->enemyType, game::EnemyTrait::SpikeBallsOnly)) continue;
             const float d = Vec2::distance(e->object().position().xy(), at);
             if (!nearest || d < Vec2::distance(nearest->object().position().xy(), at)) nearest = e;
             const bool key = e->object().getInChildren<game::EnemyKeyHolder>() != nullptr ||
-                             e->enemyType == Enemy_Type::KEYHOLDER || e->enemyType == Enemy_Type::LUMINARY;
+                             game::hasTrait(e->enemyType, game::EnemyTrait::OwnKey) || isBoss(*e);
             if (key && (!mustDie || d < Vec2::distance(mustDie->object().position().xy(), at))) mustDie = e;
         }
 
         // Close enough to swing at: face it and cut. The first time at the boss it does not (the route
         // must die once): it stays by the boss and is struck down.
-        const bool learning = nearest && nearest->enemyType == Enemy_Type::LUMINARY && deaths == 0;
+        const bool learning = nearest && isBoss(*nearest) && deaths == 0;
         if (nearest && !learning) {
             const Vec2 e = nearest->object().position().xy();
-            const float reach = nearest->enemyType == Enemy_Type::LUMINARY ? 2.0f : 1.3f;
+            const float reach = isBoss(*nearest) ? 2.0f : 1.3f;
             if (std::abs(e.x - at.x) < reach && std::abs(e.y - at.y) < 0.9f) {
                 const std::string side = e.x < at.x ? "Left" : "Right";
                 if (f >= nextSwing_ && facingKey_ == side) {
@@ -240,7 +231,7 @@ private:
             // Line up with it when it is near, rather than walking into it.
             if (Vec2::distance(e, at) < 2.5f || nearest == mustDie) {
                 const float side = e.x < at.x ? 1.0f : -1.0f;
-                Vec2 spot{e.x + side * (nearest->enemyType == Enemy_Type::LUMINARY ? 1.8f : 1.0f), e.y};
+                Vec2 spot{e.x + side * (isBoss(*nearest) ? 1.8f : 1.0f), e.y};
                 if (!g.walls->isSolidAt(spot) || nearest == mustDie) {
                     goTo(w, f, g, at, nearest == mustDie || Vec2::distance(e, at) < 2.5f ? spot : e);
                     return;

@@ -24,12 +24,6 @@ std::string place(engine::Vec2 p) {
 
 bool near(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
 
-bool isCorpse(game::Enemy_Type kind) {
-    for (auto& [value, name] : engine::EnumNames<game::Enemy_Type>::values())
-        if (value == kind) return std::string_view(name).find("CORPSE") != std::string_view::npos;
-    return false;
-}
-
 // What a rebuild promises to bring back of a room: corpses come back from their place alone,
 // kinds the factory has no template for and droppers other than statues not at all.
 game::roomSaveData asRebuilt(const game::roomSaveData& room, bool fromMemory) {
@@ -40,7 +34,7 @@ game::roomSaveData asRebuilt(const game::roomSaveData& room, bool fromMemory) {
         std::erase_if(copy.esa_list, [](auto& e) { return game::GameData::templateFor(e.enemyType).empty(); });
     }
     for (auto& e : copy.esa_list)
-        if (isCorpse(e.enemyType)) e = {.pos = e.pos, .enemyType = e.enemyType, .hasKey = e.hasKey};
+        if (game::isCorpse(e.enemyType)) e = {.pos = e.pos, .enemyType = e.enemyType, .hasKey = e.hasKey};
     return copy;
 }
 

@@ -14,46 +14,34 @@ using E = Enemy_Type;
 
 namespace {
 
-struct Kind {
-    const char* path;
-    E kind;
-    E corpse;       // the kind of what its death leaves
-    const char* shot;  // what it shoots, "" for none
-};
+// Every kind the content makes, as the table of kinds lists it: what the tests below hold each
+// one to, so a kind added there is tried here too.
+std::vector<EnemyKind> madeKinds(bool corpses) {
+    std::vector<EnemyKind> out;
+    for (const auto& k : enemyKinds)
+        if (*k.templatePath && k.isCorpse() == corpses) out.push_back(k);
+    return out;
+}
 
-const Kind kinds[] = {
-    {"Prefabs/Enemy1", E::ENEMY1, E::ENEMY1_CORPSE, ""},
-    {"Prefabs/Enemy2", E::ENEMY2, E::ENEMY2_CORPSE, "Spit"},
-    {"Prefabs/Enemy3", E::ENEMY3, E::ENEMY3_CORPSE, "Enemy Projectile"},
-    {"Prefabs/Keyholder", E::KEYHOLDER, E::ENEMY1_CORPSE, ""},
-    {"Prefabs/Enemy1 MiniBoss Variant", E::ENEMY1_MINIBOSS, E::ENEMY1_MINICORPSE, ""},
-    {"Prefabs/EnemyRock", E::ENEMYROCK, E::ENEMYROCK_CORPSE, ""},
-    {"Prefabs/Collector", E::ENEMYCOLLECTOR, E::ENEMYCOLLECTOR_CORPSE, "Laser Warning"},
-    {"Prefabs/Luminary", E::LUMINARY, E::LUMINARY_CORPSE, "Luminary Attack"},
-};
-
-const std::pair<const char*, E> corpses[] = {
-    {"Prefabs/Enemy1corpse", E::ENEMY1_CORPSE},
-    {"Prefabs/Enemy2corpse", E::ENEMY2_CORPSE},
-    {"Prefabs/Enemy3corpse", E::ENEMY3_CORPSE},
-    {"Prefabs/Enemy1MiniBosscorpse Variant", E::ENEMY1_MINICORPSE},
-    {"Prefabs/EnemyRockCorpse", E::ENEMYROCK_CORPSE},
-    {"Prefabs/CollectorCorpse", E::ENEMYCOLLECTOR_CORPSE},
-    {"Prefabs/LuminaryCorpse", E::LUMINARY_CORPSE},
-};
+// The name its shots are made with: the template's own name, "" for a kind that does not shoot.
+std::string shotOf(const Enemy& e) {
+    if (!e.shoot || e.projectile.empty()) return "";
+    return e.projectile.path.substr(e.projectile.path.rfind('/') + 1);
+}
 
 }  // namespace
 
 using EnemyTemplates = EnemyWorld;
 
 TEST_F(EnemyTemplates, EveryKindIsWholeActsAndDiesIntoItsCorpse) {
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.path);
+    for (const EnemyKind& k : madeKinds(false)) {
+        SCOPED_TRACE(k.templatePath);
         player->untouchable = true;
         playerObject->setPosition({0, 0, 0});
         playerObject->require<RigidBody>().setVelocity({0, 0});
-        auto& o = h.world.templates().instantiate(k.path, Vec3{2, 0, 0});
+        auto& o = h.world.templates().instantiate(k.templatePath, Vec3{2, 0, 0});
         auto& e = o.require<Enemy>();
+        const std::string shot = shotOf(e);
         EXPECT_EQ(e.enemyType, k.kind);
         EXPECT_EQ(o.tag, "Enemy");
         EXPECT_EQ(h.world.layers.name(o.layer), "Enemy");
@@ -68,12 +56,12 @@ TEST_F(EnemyTemplates, EveryKindIsWholeActsAndDiesIntoItsCorpse) {
         bool shotSeen = false;
         for (int i = 0; i < 240; ++i) {
             h.step();
-            shotSeen = shotSeen || (*k.shot && named(k.shot) > 0);
+            shotSeen = shotSeen || (!shot.empty() && named(shot) > 0);
         }
         EXPECT_TRUE(e.isRunning);
         EXPECT_GT(Vec2::distance(o.position().xy(), {2, 0}), 0.05f);  // chased, dashed or evaded
-        if (*k.shot) {
-            EXPECT_TRUE(shotSeen);
+        if (!shot.empty()) {
+            EXPECT_TRUE(shotSeen) << shot;
         }
 
         // The hurt animation follows the hit window (a boss mid-roll would shrug the hits off).
@@ -84,7 +72,7 @@ TEST_F(EnemyTemplates, EveryKindIsWholeActsAndDiesIntoItsCorpse) {
         EXPECT_TRUE(animator->getBool("hurt"));
 
         e.hp = 0.5f;
-        if (k.kind == E::ENEMYROCK) e.EnemyRockHit();
+        if (k.trait == EnemyTrait::SpikeBallsOnly) e.EnemyRockHit();
         else e.Hit();
         h.step(2);
         EXPECT_FALSE(h.world.findAll<Enemy>().empty());
@@ -112,11 +100,11 @@ TEST_F(EnemyTemplates, TheKeyholderCarriesTheKeyAsAMarkedChild) {
 }
 
 TEST_F(EnemyTemplates, CorpsesLieStillTakeHitsAndNeverHurt) {
-    for (auto [path, kind] : corpses) {
-        SCOPED_TRACE(path);
-        auto& o = h.world.templates().instantiate(path, Vec3{1.5f, 0, 0});
+    for (const EnemyKind& k : madeKinds(true)) {
+        SCOPED_TRACE(k.templatePath);
+        auto& o = h.world.templates().instantiate(k.templatePath, Vec3{1.5f, 0, 0});
         auto& e = o.require<Enemy>();
-        EXPECT_EQ(e.enemyType, kind);
+        EXPECT_EQ(e.enemyType, k.kind);
         EXPECT_EQ(o.tag, "Enemy");
         EXPECT_FALSE(e.damagePlayer);
         EXPECT_NE(o.get<RigidBody>(), nullptr);
@@ -161,10 +149,10 @@ TEST_F(EnemyTemplates, HurtSpriteFollowsTheEnemyItSitsUnder) {
 // However an enemy chases, dashes or evades, a player who rolls away gets away: no kind's fastest
 // moment outruns the roll, and over three seconds none keeps up with a walk.
 TEST_F(EnemyTemplates, NoKindOutrunsTheRollingPlayer) {
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.path);
+    for (const EnemyKind& k : madeKinds(false)) {
+        SCOPED_TRACE(k.templatePath);
         player->untouchable = true;
-        auto& o = h.world.templates().instantiate(k.path, Vec3{0, 0, 0});
+        auto& o = h.world.templates().instantiate(k.templatePath, Vec3{0, 0, 0});
         auto& e = o.require<Enemy>();
         auto& body = o.require<RigidBody>();
         playerObject->setPosition({e.attDist - 0.5f, 0, 0});
@@ -188,9 +176,9 @@ TEST_F(EnemyTemplates, NoKindOutrunsTheRollingPlayer) {
 // A kind that wakes shows itself chasing, hovering or aiming for a while before its first dash or
 // shot, so the player sees each attack coming.
 TEST_F(EnemyTemplates, EveryKindWaitsBeforeItsFirstAttack) {
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.path);
-        auto& o = h.world.templates().instantiate(k.path, Vec3{40, 40, 0});
+    for (const EnemyKind& k : madeKinds(false)) {
+        SCOPED_TRACE(k.templatePath);
+        auto& o = h.world.templates().instantiate(k.templatePath, Vec3{40, 40, 0});
         auto& e = o.require<Enemy>();
         if (e.dash) {
             EXPECT_GE(e.dashCD, 1.5f);

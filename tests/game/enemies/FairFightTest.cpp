@@ -24,18 +24,12 @@ namespace {
 // join the fights below as they are added to the content.
 std::vector<std::string> ordinaryKinds() {
     std::vector<std::string> paths;
-    const std::vector<std::string> bosses{"ENEMY1_MINIBOSS", "ENEMY2_MINIBOSS1", "ENEMY2_MINIBOSS2", "ENEMYROCK", "LUMINARY"};
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(DEEPCAVE_CONTENT_DIR) / "Prefabs")) {
-        if (file.path().extension() != ".json") continue;
-        auto doc = json::parse(std::ifstream(file.path()), nullptr, false);
-        if (!doc.is_object() || !doc.contains("components")) continue;
-        for (const auto& c : doc["components"]) {
-            if (c.value("type", "") != "Enemy") continue;
-            const std::string kind = c.value("enemyType", "");
-            const bool corpse = kind.find("CORPSE") != std::string::npos;
-            if (!corpse && c.value("canDie", true) && std::find(bosses.begin(), bosses.end(), kind) == bosses.end())
-                paths.push_back("Prefabs/" + file.path().stem().string());
-        }
+    for (const auto& k : enemyKinds) {
+        if (!*k.templatePath || k.isCorpse() || k.rules == EnemyRules::Boss) continue;
+        if (k.trait == EnemyTrait::Miniboss || k.trait == EnemyTrait::SpikeBallsOnly) continue;
+        auto doc = json::parse(std::ifstream(std::filesystem::path(DEEPCAVE_CONTENT_DIR) / (std::string(k.templatePath) + ".json")));
+        for (const auto& c : doc["components"])
+            if (c.value("type", "") == "Enemy" && c.value("canDie", true)) paths.push_back(k.templatePath);
     }
     std::sort(paths.begin(), paths.end());
     return paths;

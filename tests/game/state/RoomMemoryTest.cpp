@@ -243,7 +243,8 @@ TEST_F(RoomMemory, ARebuildThatFailsStillTakesTheCoverOff) {
 TEST(EnemyFactory, MakesOnlyTheKindsItHasTemplatesFor) {
     Headless h;
     registerGameComponents();
-    for (int kind : {0, 10, 11, 12, 13, 19, 20, -1}) {
+    const int pastTheTable = static_cast<int>(enemyKinds.back().kind) + 1;  // the first value without a row (20 today)
+    for (int kind : {0, 10, 11, 12, 13, 19, pastTheTable, -1}) {
         enemySaveData r;
         r.enemyType = static_cast<Enemy_Type>(kind);
         EXPECT_EQ(GameData::createEnemy(h.world, r), nullptr) << kind;
