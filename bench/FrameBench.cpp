@@ -230,34 +230,46 @@ void BareSdlDrawCrowd(benchmark::State& state) {
     }
 }
 
-BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The ratios below compare the CPU time of the whole process ("cpu:"), not the time on the clock:
+// both sides are one thread of work, and on a machine shared with builds the clock also counts the
+// moments the scheduler gave the core to someone else, which moved one side of a pair by half and
+// more (see docs/performance.md). The process's time, not the thread's, so that work the game
+// handed to another thread would still count.
+BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 // The large crowds run fewer frames: a frame of 20000 takes tens of milliseconds on each side.
 constexpr int LargeFrames = 60;
-BENCHMARK(GameFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
-const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:240/real_time",
-                               "RawBox2dFrame/200/iterations:240/real_time", 1.5);
-const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
-                                "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
-const bench::AddRatio frame5000("frame_vs_box2d_5000", "GameFrame/5000/iterations:60/real_time",
-                                "RawBox2dFrame/5000/iterations:60/real_time", 1.5);
-const bench::AddRatio frame20000("frame_vs_box2d_20000", "GameFrame/20000/iterations:60/real_time",
-                                 "RawBox2dFrame/20000/iterations:60/real_time", 1.5);
+const bench::AddRatio frame200("frame_vs_box2d_200", "cpu:GameFrame/200/iterations:240/process_time/real_time",
+                               "cpu:RawBox2dFrame/200/iterations:240/process_time/real_time", 1.5);
+const bench::AddRatio frame1000("frame_vs_box2d_1000", "cpu:GameFrame/1000/iterations:240/process_time/real_time",
+                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3);
+const bench::AddRatio frame5000("frame_vs_box2d_5000", "cpu:GameFrame/5000/iterations:60/process_time/real_time",
+                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5);
+const bench::AddRatio frame20000("frame_vs_box2d_20000", "cpu:GameFrame/20000/iterations:60/process_time/real_time",
+                                 "cpu:RawBox2dFrame/20000/iterations:60/process_time/real_time", 1.5);
 BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BareSdlDrawCrowd)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 const bench::AddRatio drawnFrame("drawn_frame_vs_box2d_and_bare_sdl_1000", [](const bench::Seconds& s) {
     return s("GameFrameDrawn/1000/iterations:240/real_time") /
-           (s("RawBox2dFrame/1000/iterations:240/real_time") + s("BareSdlDrawCrowd/1000/iterations:240/real_time"));
+           (s("RawBox2dFrame/1000/iterations:240/process_time/real_time") +
+            s("BareSdlDrawCrowd/1000/iterations:240/real_time"));
 }, 1.5);
 
 // How much dearer a frame gets from 200 to 1000 enemies, over how much dearer the bare world gets.
 const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench::Seconds& s) {
-    return (s("GameFrame/1000/iterations:240/real_time") / s("GameFrame/200/iterations:240/real_time")) /
-           (s("RawBox2dFrame/1000/iterations:240/real_time") / s("RawBox2dFrame/200/iterations:240/real_time"));
+    return (s("cpu:GameFrame/1000/iterations:240/process_time/real_time") /
+            s("cpu:GameFrame/200/iterations:240/process_time/real_time")) /
+           (s("cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time") /
+            s("cpu:RawBox2dFrame/200/iterations:240/process_time/real_time"));
 }, 1.05);
 
 // A room's crowd made from its template, and the same crowd unloaded after a frame in play, enemy by
