@@ -276,4 +276,19 @@ TEST(LargeWorld, ObjectsFromThePoolOutliveNoneOfTheirReferences) {
     }
 }
 
+// A crowd outgrows a size's first piece and goes on in larger ones: no block may cross from one
+// piece into the next or be cut twice at the seam.
+TEST(LargeWorld, ACrowdOutgrowingItsFirstPiecesKeepsEveryBlockWhole) {
+    Headless h;
+    std::vector<Sized<200>*> made;
+    for (int i = 0; i < 4000; ++i) {  // about 0.9 MiB of one size
+        auto& c = h.world.create("c").add<Sized<200>>();
+        c.fill(static_cast<unsigned char>(i * 7));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % alignof(std::max_align_t), 0u);
+        made.push_back(&c);
+    }
+    for (std::size_t i = 0; i < made.size(); ++i)
+        ASSERT_TRUE(made[i]->holds(static_cast<unsigned char>(i * 7))) << i;
+}
+
 }  // namespace
