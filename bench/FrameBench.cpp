@@ -124,6 +124,8 @@ void RawBox2dFrame(benchmark::State& state) {
 
     struct Chaser { b2Body* body; float dashTimer, dashCD; };
     std::vector<Chaser> chasers;
+    // How an ENEMY1 chases and dashes, as its template has it (read from the game's crowd below).
+    float speed = 0, dashSpeed = 0, firstDash = 0, dashRandCD = 0;
     b2CircleShape shape;
     shape.m_radius = 0.4f;
     for (auto p : arenaPlaces(n)) {
@@ -141,13 +143,18 @@ void RawBox2dFrame(benchmark::State& state) {
         md.center.SetZero();
         md.I = 0.1f;
         body->SetMassData(&md);
-        chasers.push_back({body, 0, 2});
+        chasers.push_back({body, 0, 0});
     }
     {
         bench::Arena arena;
         fillArena(arena, n);
         // Bodies get their fixtures, type and mass at a physics step; one of no length moves nothing.
         arena.h.physics.physicsStep(arena.h.world, 0);
+        const auto& enemy = arena.h.world.requireFirst<game::Enemy>();
+        speed = enemy.speed;
+        dashSpeed = enemy.dashSpeed;
+        firstDash = enemy.dashCD;
+        dashRandCD = enemy.dashRandCD;
         auto theirs = census(arena.h.physics.box2d()), ours = census(world);
         auto [a, b] = std::mismatch(theirs.begin(), theirs.end(), ours.begin(), ours.end());
         if (a != theirs.end() || b != ours.end()) {
@@ -158,8 +165,9 @@ void RawBox2dFrame(benchmark::State& state) {
         }
     }
     std::mt19937 random(5489u);
-    std::uniform_real_distribution<float> dashCooldown(0, 6);
-    const float speed = 4.5f, dashSpeed = 4, dt = static_cast<float>(FrameTime);
+    for (auto& c : chasers) c.dashCD = firstDash;
+    std::uniform_real_distribution<float> dashCooldown(0, dashRandCD);
+    const float dt = static_cast<float>(FrameTime);
     const float step = engine::Time{}.fixedDeltaTime;  // and 8 velocity, 3 position iterations, as the engine
     double accumulator = 0;
     auto frame = [&] {
