@@ -124,6 +124,8 @@ void RawBox2dFrame(benchmark::State& state) {
 
     struct Chaser { b2Body* body; float dashTimer, dashCD; };
     std::vector<Chaser> chasers;
+    // How an ENEMY1 chases and dashes, as its template has it (read from the game's crowd below).
+    float speed = 0, dashSpeed = 0, firstDash = 0, dashRandCD = 0;
     b2CircleShape shape;
     shape.m_radius = 0.4f;
     for (auto p : arenaPlaces(n)) {
@@ -141,13 +143,18 @@ void RawBox2dFrame(benchmark::State& state) {
         md.center.SetZero();
         md.I = 0.1f;
         body->SetMassData(&md);
-        chasers.push_back({body, 0, 2});
+        chasers.push_back({body, 0, 0});
     }
     {
         bench::Arena arena;
         fillArena(arena, n);
         // Bodies get their fixtures, type and mass at a physics step; one of no length moves nothing.
         arena.h.physics.physicsStep(arena.h.world, 0);
+        const auto& enemy = arena.h.world.requireFirst<game::Enemy>();
+        speed = enemy.speed;
+        dashSpeed = enemy.dashSpeed;
+        firstDash = enemy.dashCD;
+        dashRandCD = enemy.dashRandCD;
         auto theirs = census(arena.h.physics.box2d()), ours = census(world);
         auto [a, b] = std::mismatch(theirs.begin(), theirs.end(), ours.begin(), ours.end());
         if (a != theirs.end() || b != ours.end()) {
@@ -158,8 +165,9 @@ void RawBox2dFrame(benchmark::State& state) {
         }
     }
     std::mt19937 random(5489u);
-    std::uniform_real_distribution<float> dashCooldown(0, 6);
-    const float speed = 4.5f, dashSpeed = 4, dt = static_cast<float>(FrameTime);
+    for (auto& c : chasers) c.dashCD = firstDash;
+    std::uniform_real_distribution<float> dashCooldown(0, dashRandCD);
+    const float dt = static_cast<float>(FrameTime);
     const float step = engine::Time{}.fixedDeltaTime;  // and 8 velocity, 3 position iterations, as the engine
     double accumulator = 0;
     auto frame = [&] {
@@ -230,34 +238,46 @@ void BareSdlDrawCrowd(benchmark::State& state) {
     }
 }
 
-BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The ratios below compare the CPU time of the whole process ("cpu:"), not the time on the clock:
+// both sides are one thread of work, and on a machine shared with builds the clock also counts the
+// moments the scheduler gave the core to someone else, which moved one side of a pair by half and
+// more (see docs/performance.md). The process's time, not the thread's, so that work the game
+// handed to another thread would still count.
+BENCHMARK(GameFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 // The large crowds run fewer frames: a frame of 20000 takes tens of milliseconds on each side.
 constexpr int LargeFrames = 60;
-BENCHMARK(GameFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GameFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
-const bench::AddRatio frame200("frame_vs_box2d_200", "GameFrame/200/iterations:240/real_time",
-                               "RawBox2dFrame/200/iterations:240/real_time", 1.5);
-const bench::AddRatio frame1000("frame_vs_box2d_1000", "GameFrame/1000/iterations:240/real_time",
-                                "RawBox2dFrame/1000/iterations:240/real_time", 1.3);
-const bench::AddRatio frame5000("frame_vs_box2d_5000", "GameFrame/5000/iterations:60/real_time",
-                                "RawBox2dFrame/5000/iterations:60/real_time", 1.5);
-const bench::AddRatio frame20000("frame_vs_box2d_20000", "GameFrame/20000/iterations:60/real_time",
-                                 "RawBox2dFrame/20000/iterations:60/real_time", 1.5);
+const bench::AddRatio frame200("frame_vs_box2d_200", "cpu:GameFrame/200/iterations:240/process_time/real_time",
+                               "cpu:RawBox2dFrame/200/iterations:240/process_time/real_time", 1.5);
+const bench::AddRatio frame1000("frame_vs_box2d_1000", "cpu:GameFrame/1000/iterations:240/process_time/real_time",
+                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3);
+const bench::AddRatio frame5000("frame_vs_box2d_5000", "cpu:GameFrame/5000/iterations:60/process_time/real_time",
+                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5);
+const bench::AddRatio frame20000("frame_vs_box2d_20000", "cpu:GameFrame/20000/iterations:60/process_time/real_time",
+                                 "cpu:RawBox2dFrame/20000/iterations:60/process_time/real_time", 1.5);
 BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BareSdlDrawCrowd)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 const bench::AddRatio drawnFrame("drawn_frame_vs_box2d_and_bare_sdl_1000", [](const bench::Seconds& s) {
     return s("GameFrameDrawn/1000/iterations:240/real_time") /
-           (s("RawBox2dFrame/1000/iterations:240/real_time") + s("BareSdlDrawCrowd/1000/iterations:240/real_time"));
+           (s("RawBox2dFrame/1000/iterations:240/process_time/real_time") +
+            s("BareSdlDrawCrowd/1000/iterations:240/real_time"));
 }, 1.5);
 
 // How much dearer a frame gets from 200 to 1000 enemies, over how much dearer the bare world gets.
 const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench::Seconds& s) {
-    return (s("GameFrame/1000/iterations:240/real_time") / s("GameFrame/200/iterations:240/real_time")) /
-           (s("RawBox2dFrame/1000/iterations:240/real_time") / s("RawBox2dFrame/200/iterations:240/real_time"));
+    return (s("cpu:GameFrame/1000/iterations:240/process_time/real_time") /
+            s("cpu:GameFrame/200/iterations:240/process_time/real_time")) /
+           (s("cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time") /
+            s("cpu:RawBox2dFrame/200/iterations:240/process_time/real_time"));
 }, 1.05);
 
 // A room's crowd made from its template, and the same crowd unloaded after a frame in play, enemy by

@@ -11,4 +11,18 @@ namespace engine {
 void* componentAllocate(std::size_t size);
 void componentFree(void* p, std::size_t size);
 
+// The same blocks for what is made with an allocator: scene objects (with their shared counts),
+// which every frame's walks reach from their components.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(componentAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { componentFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
 }  // namespace engine

@@ -26,7 +26,7 @@ ObjectRef::ObjectRef(SceneObject* object) {
     }
 }
 
-SceneObject::SceneObject(World& world, std::string name_) : name(std::move(name_)), world_(&world) {}
+SceneObject::SceneObject(World& world, std::string name_) : world_(&world), name(std::move(name_)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotList.h"
 
 namespace engine {
 
@@ -17,8 +18,19 @@ class World;
 // An entity of a scene: a name, a tag, an active flag, a transform, ordered children and
 // components. Created and owned by the World; refer to it across frames with an ObjectRef.
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-    // Its own flag and every parent's, kept as they change: asked of every component every frame,
-    // so it comes first, in the cache line the frame's walks fetch ahead (see World::step).
+    // What every frame reads of thousands of objects (the world, the parent, the transform and the
+    // activity in the hierarchy) comes first, in the 64 bytes the frame's walks fetch ahead (see
+    // World::step); names, tags and lists follow.
+    World* world_;
+    SceneObject* parent_ = nullptr;
+
+public:
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  // degrees about z
+
+private:
+    // Its own flag and every parent's, kept as they change: asked of every component every frame.
     bool hierarchyActive_ = true;
 
 public:
@@ -43,10 +55,8 @@ public:
     // Destruction has been requested; the object still exists until it is carried out.
     bool destroyPending() const { return destroyPending_; }
 
-    // Transform. Local values are relative to the parent; world values go through every parent.
-    Vec3 localPosition;
-    Vec3 localScale{1, 1, 1};
-    float localRotation = 0;  // degrees about z
+    // Transform. Local values (above) are relative to the parent; world values go through every
+    // parent.
     Vec3 position() const;
     void setPosition(Vec3 world);
     float rotation() const;
@@ -94,8 +104,6 @@ private:
     void attach(Component& c);
     void activationChanged(bool nowActive);
 
-    World* world_;
-    SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
@@ -106,6 +114,14 @@ private:
     std::size_t worldSlot_ = 0;  // its place in the World's objects
     std::size_t rootSlot_ = 0;   // and among its roots, while it is one
 };
+
+// Asks for the first 64 bytes of the object, the part every frame reads (see the top of the
+// class), however its block happens to straddle two cache lines.
+inline void prefetchFrameFields(const SceneObject& o) {
+    const char* p = reinterpret_cast<const char*>(&o);
+    prefetch(p);
+    prefetch(p + 63);
+}
 
 // Asked of thousands of components every frame: inline.
 inline World& Component::world() const { return object_->world(); }

@@ -14,7 +14,7 @@ namespace {
 // component has arrived by then), so that the walk does not wait for each in turn.
 void prefetchAhead(const std::vector<Component*>& list, std::size_t i, std::size_t n) {
     if (i + 8 < n && list[i + 8]) prefetch(list[i + 8]);
-    if (i + 4 < n && list[i + 4]) prefetch(&list[i + 4]->object());
+    if (i + 4 < n && list[i + 4]) prefetchFrameFields(list[i + 4]->object());
 }
 }  // namespace
 
@@ -141,7 +141,7 @@ void World::physicsSteps(double dt) {
 }
 
 SceneObject& World::create(std::string name, SceneObject* parent) {
-    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    auto object = std::allocate_shared<SceneObject>(PoolAllocator<SceneObject>{}, *this, std::move(name));
     SceneObject& o = *object;
     objects_.add(std::move(object));
     if (parent) {

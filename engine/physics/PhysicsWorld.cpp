@@ -15,13 +15,13 @@ namespace engine {
 void PhysicsWorld::prefetchAhead(const std::vector<RigidBody*>& list, std::size_t i) {
     if (i + 8 < list.size() && list[i + 8]) prefetch(list[i + 8]);
     if (i + 4 < list.size() && list[i + 4]) {
-        prefetch(&list[i + 4]->object().localPosition);
+        prefetchFrameFields(list[i + 4]->object());
         prefetch(list[i + 4]->body_);
     }
 }
 void PhysicsWorld::prefetchAhead(const std::vector<Collider*>& list, std::size_t i) {
     if (i + 8 < list.size() && list[i + 8]) prefetch(list[i + 8]);
-    if (i + 4 < list.size() && list[i + 4]) prefetch(&list[i + 4]->object().localPosition);
+    if (i + 4 < list.size() && list[i + 4]) prefetchFrameFields(list[i + 4]->object());
 }
 
 namespace {

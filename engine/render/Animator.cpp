@@ -82,6 +82,9 @@ std::vector<std::pair<std::string, bool>> parseParameters(const json& doc, const
     } else {
         errors.fail("parameters", "expected a list of names or {\"name\": false, ...}");
     }
+    if (parameters.size() > AnimatorController::MaxParameters)
+        errors.fail("parameters", std::to_string(parameters.size()) + " parameters, " +
+                                      std::to_string(AnimatorController::MaxParameters) + " at most");
     return parameters;
 }
 
@@ -210,17 +213,22 @@ AnimatorTransition parseTransition(const json& t, int index, const AnimatorContr
     where += " (" + (tr.from.empty() ? std::string("any state") : tr.from) + " -> " + tr.to + ")";
     if (!tr.from.empty() && !c.state(tr.from)) errors.fail(where, "no state '" + tr.from + "'");
     if (!c.state(tr.to)) errors.fail(where, "no state '" + tr.to + "'");
-    auto hasParam = [&](const std::string& n) {
-        for (auto& [name, v] : c.parameters)
-            if (name == n) return true;
-        return false;
+    auto stateIndex = [&](const std::string& n) { return static_cast<int>(c.state(n) - c.states.data()); };
+    if (!tr.from.empty()) tr.fromIndex = stateIndex(tr.from);
+    tr.toIndex = stateIndex(tr.to);
+    auto paramSlot = [&](const std::string& n) {
+        for (std::size_t i = 0; i < c.parameters.size(); ++i)
+            if (c.parameters[i].first == n) return static_cast<int>(i);
+        return -1;
     };
+    auto hasParam = [&](const std::string& n) { return paramSlot(n) >= 0; };
     if (auto w = t.find("when"); w != t.end()) {
         if (!w->is_object()) errors.fail(where, "\"when\" must be {\"parameter\": true/false}");
         for (auto& [name, v] : w->items()) {
             if (!hasParam(name)) errors.fail(where, "no parameter '" + name + "'");
             if (!v.is_boolean()) errors.fail(where, "condition on '" + name + "' must be true or false");
             tr.conditions.emplace_back(name, v.get<bool>());
+            tr.conditionSlots.emplace_back(paramSlot(name), v.get<bool>());
         }
     }
     tr.exitTime = t.value("exitTime", false);
@@ -293,7 +301,9 @@ void Animator::describe(Fields<Animator>& f) { f.field("controller", &Animator::
 void Animator::ensureLoaded() {
     if (data_ || controller.name.empty()) return;
     data_ = loadAnimatorController(world().templates().contentRoot(), controller.name);
-    values_ = data_->parameters;
+    values_ = 0;
+    for (std::size_t i = 0; i < data_->parameters.size(); ++i)
+        if (data_->parameters[i].second) values_ |= std::uint64_t{1} << i;
     enter(data_->state(data_->defaultState));
 }
 
@@ -309,12 +319,14 @@ void Animator::enter(const AnimationClip* state) {
     time_ = 0;
 }
 
-bool Animator::holds(const AnimatorTransition& t) const {
-    if (!state_) return false;
-    if (!t.canTransitionToSelf && t.to == state_->name) return false;
+bool Animator::holds(const AnimatorTransition& t, int current) const {
+    if (!t.canTransitionToSelf && t.toIndex == current) return false;
     if (t.exitTime && time_ + frameEpsilon < state_->length()) return false;
-    for (auto& [name, want] : t.conditions)
-        if (getBool(name) != want) return false;
+    for (auto [slot, want] : t.conditionSlots) {
+        // An unknown parameter reads false, as getBool has it.
+        const bool value = slot >= 0 && ((values_ >> slot) & 1u);
+        if (value != want) return false;
+    }
     return true;
 }
 
@@ -322,13 +334,15 @@ void Animator::update(float dt) {
     ensureLoaded();
     if (!data_ || !state_) return;
     time_ += dt * speed;
+    // The current state by its place: every state the animator enters is one of its controller's.
+    const int current = static_cast<int>(state_ - data_->states.data());
     const AnimatorTransition* chosen = nullptr;
     for (auto& t : data_->transitions)
-        if (t.from.empty() && holds(t)) { chosen = &t; break; }
+        if (t.fromIndex < 0 && holds(t, current)) { chosen = &t; break; }
     if (!chosen)
         for (auto& t : data_->transitions)
-            if (t.from == state_->name && holds(t)) { chosen = &t; break; }
-    if (chosen) enter(data_->state(chosen->to));
+            if (t.fromIndex == current && holds(t, current)) { chosen = &t; break; }
+    if (chosen) enter(&data_->states[static_cast<std::size_t>(chosen->toIndex)]);
     applyFrame();
 }
 
@@ -349,18 +363,28 @@ void Animator::applyFrame() {
     }
 }
 
+int Animator::parameterSlot(std::string_view name) const {
+    if (!data_) return -1;
+    const auto& ps = data_->parameters;
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        if (ps[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
 void Animator::setBool(std::string_view name, bool value) {
     ensureLoaded();
-    for (auto& [n, v] : values_)
-        if (n == name) { v = value; return; }
+    if (const int slot = parameterSlot(name); slot >= 0) {
+        const std::uint64_t bit = std::uint64_t{1} << slot;
+        values_ = value ? values_ | bit : values_ & ~bit;
+        return;
+    }
     if (warned_.insert(std::string(name)).second)
         logError("Animator on '" + object().name + "': no parameter '" + std::string(name) + "' in '" + controller.name + "'");
 }
 
 bool Animator::getBool(std::string_view name) const {
-    for (auto& [n, v] : values_)
-        if (n == name) return v;
-    return false;
+    const int slot = parameterSlot(name);
+    return slot >= 0 && ((values_ >> slot) & 1u);
 }
 
 float Animator::currentStateLength() const {

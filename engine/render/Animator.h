@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -44,6 +45,11 @@ struct AnimatorTransition {
     std::vector<std::pair<std::string, bool>> conditions;  // every one must hold
     bool exitTime = false;         // also wait until the state has played through once
     bool canTransitionToSelf = false;
+    // The same as places in the controller's states and parameters, set by the parser: every
+    // animator of a crowd asks every frame, and comparing names was a tenth of a frame at 5,000.
+    int fromIndex = -1;  // -1: from any state
+    int toIndex = -1;
+    std::vector<std::pair<int, bool>> conditionSlots;
 };
 
 // A state machine of clips driven by named bool parameters, read from
@@ -56,6 +62,8 @@ struct AnimatorTransition {
 //                      { "from": "Roll", "to": "Idle", "exitTime": true } ] }
 // Frames are cells of "sheet", or sprites of any sheet ("swing.png#2"), or {"from": 6, "to": 11}.
 struct AnimatorController {
+    // Each animator keeps its parameters' values as bits of one word, beside its other fields.
+    static constexpr std::size_t MaxParameters = 64;
     std::string file;
     std::vector<std::pair<std::string, bool>> parameters;  // with their starting values
     std::vector<AnimationClip> states;
@@ -115,14 +123,17 @@ private:
     void ensureLoaded();
     void enter(const AnimationClip* state);
     void applyFrame();
-    bool holds(const AnimatorTransition& t) const;
+    bool holds(const AnimatorTransition& t, int current) const;
 
     std::shared_ptr<const AnimatorController> data_;
     // What the frames are written into, looked up again only when the object's components change.
     SpriteRenderer* sprite_ = nullptr;
     WorldText* text_ = nullptr;
     unsigned long long targetsVersion_ = ~0ull;
-    std::vector<std::pair<std::string, bool>> values_;
+    // Bit i is the value of the controller's parameter i: read by every animator of a crowd every
+    // frame, so not a list of names on the heap of its own.
+    std::uint64_t values_ = 0;
+    int parameterSlot(std::string_view name) const;
     std::set<std::string, std::less<>> warned_;
     const AnimationClip* state_ = nullptr;
     float time_ = 0;

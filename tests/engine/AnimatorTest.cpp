@@ -144,6 +144,29 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsItsFrame) {
     EXPECT_EQ(a.currentStateName(), "Dead");
 }
 
+// wide.json: 64 parameters, p62 starting true; any state -> B on p63, B -> C on !p63 and p62,
+// C -> A on p0. The last parameter drives it as the first does, and starting values count.
+TEST_F(AnimatorTest, EveryParameterOfAWideControllerKeepsItsOwnValue) {
+    auto& o = world.create("Wide");
+    sprite = &o.add<SpriteRenderer>();
+    Animator& a = o.add<Animator>([](Animator& an) { an.controller.name = "wide"; });
+    EXPECT_TRUE(a.getBool("p62"));
+    EXPECT_FALSE(a.getBool("p63"));
+    struct Step { const char* parameter; bool value; const char* state; };
+    for (auto [parameter, value, state] : {Step{"p63", true, "B"}, {"p61", true, "B"}, {"p63", false, "C"},
+                                            {"p1", true, "C"}, {"p0", true, "A"}}) {
+        a.setBool(parameter, value);
+        world.step(frame);
+        EXPECT_EQ(a.currentStateName(), state) << parameter << " = " << value;
+    }
+    EXPECT_TRUE(a.getBool("p0"));
+    EXPECT_TRUE(a.getBool("p1"));
+    EXPECT_TRUE(a.getBool("p61"));
+    EXPECT_TRUE(a.getBool("p62"));
+    EXPECT_FALSE(a.getBool("p63"));
+    EXPECT_FALSE(a.getBool("p2"));
+}
+
 TEST_F(AnimatorTest, UnknownParameterIsReportedOnceAndIgnored) {
     Animator& a = hero();
     LogCapture log;
@@ -176,11 +199,15 @@ TEST(AnimatorController, BrokenFilesNameThePlaceAtFault) {
              "transitions": [{"to": "A", "when": {"run": true}}]})", "transition 1 (any state -> A): no parameter 'run'"},
         {R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0]}], "transitions": [{"to": "A"}]})",
          "needs a condition"},
+        {nullptr, "65 parameters, 64 at most"},
     };
+    std::string many = R"({"sheet": "s.png", "states": [{"name": "A", "frames": [0]}], "parameters": [)";
+    for (int i = 0; i < 65; ++i) many += (i ? ", \"p" : "\"p") + std::to_string(i) + "\"";
+    many += "]}";
     for (auto& c : cases) {
         try {
-            parseAnimatorController(json::parse(c.doc), "anim.json");
-            ADD_FAILURE() << "accepted: " << c.doc;
+            parseAnimatorController(json::parse(c.doc ? c.doc : many.c_str()), "anim.json");
+            ADD_FAILURE() << "accepted: " << (c.doc ? c.doc : many.c_str());
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find("anim.json: "), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();

@@ -243,4 +243,52 @@ TEST(LargeWorld, ComponentsOfEverySizeKeepBlocksOfTheirOwn) {
     }
 }
 
+// Scene objects share the components' blocks, and a reference keeps its object's shared counts
+// alive after the object is gone: the counts' block must go back only when the last reference
+// does, and to the list of its own size, or a new object is made over a live one.
+TEST(LargeWorld, ObjectsFromThePoolOutliveNoneOfTheirReferences) {
+    Headless h;
+    std::vector<ObjectRef> refs;
+    auto make = [&](int i) {
+        auto& o = h.world.create("o" + std::to_string(i) + std::string(40, 'x'));  // a name off the object
+        o.localPosition = {static_cast<float>(i), 0, 0};
+        o.add<Sized<200>>().fill(static_cast<unsigned char>(i));
+        refs.push_back(o.ref());
+    };
+    for (int i = 0; i < 300; ++i) make(i);
+    for (int i = 0; i < 300; i += 3) h.world.destroyNow(*refs[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < refs.size(); i += 6) refs[i] = ObjectRef();  // half the dead ones let go
+    h.step();
+    for (int i = 300; i < 500; ++i) make(i);
+    h.step();
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const int made = static_cast<int>(i);
+        if (i < 300 && i % 3 == 0) {
+            EXPECT_FALSE(refs[i]) << i;  // destroyed, whatever was made since in its place
+            continue;
+        }
+        ASSERT_TRUE(refs[i]) << i;
+        EXPECT_EQ(refs[i]->name, "o" + std::to_string(made) + std::string(40, 'x'));
+        EXPECT_EQ(refs[i]->localPosition.x, static_cast<float>(made));
+        auto* c = refs[i]->get<Sized<200>>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->holds(static_cast<unsigned char>(made))) << i;
+    }
+}
+
+// A crowd outgrows a size's first piece and goes on in larger ones: no block may cross from one
+// piece into the next or be cut twice at the seam.
+TEST(LargeWorld, ACrowdOutgrowingItsFirstPiecesKeepsEveryBlockWhole) {
+    Headless h;
+    std::vector<Sized<200>*> made;
+    for (int i = 0; i < 4000; ++i) {  // about 0.9 MiB of one size
+        auto& c = h.world.create("c").add<Sized<200>>();
+        c.fill(static_cast<unsigned char>(i * 7));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % alignof(std::max_align_t), 0u);
+        made.push_back(&c);
+    }
+    for (std::size_t i = 0; i < made.size(); ++i)
+        ASSERT_TRUE(made[i]->holds(static_cast<unsigned char>(i * 7))) << i;
+}
+
 }  // namespace
