@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 struct b2Body;

@@ -4,6 +4,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Display.h"

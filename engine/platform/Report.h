@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace engine {
 

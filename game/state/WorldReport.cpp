@@ -1,5 +1,6 @@
 #include "game/state/WorldReport.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Player.h"
