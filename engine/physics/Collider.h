@@ -38,8 +38,6 @@ public:
     virtual void rebuild() { markShapeDirty(); }
     void markShapeDirty() { dirty_ = true; }
 
-    RigidBody* attachedBody() const { return attached_; }
-
     // Values refused whatever the object's scale: bounds on every field, point counts.
     virtual std::optional<FieldProblem> fieldProblem() const;
     // What Box2D would refuse of the shape at this world scale: lengths past the bound, sides

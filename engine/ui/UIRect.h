@@ -37,7 +37,6 @@ public:
     const CanvasRect& rect() const { return rect_; }
     const CanvasRect& visibleRect() const { return visible_; }
     Vec2 pivotPoint() const { return pivot_; }
-    bool laidOut() const { return laidOut_; }
 
     // The canvas this element belongs to, active or not; null outside any canvas.
     Canvas* canvas() const;

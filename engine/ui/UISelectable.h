@@ -29,7 +29,6 @@ public:
     UISelectable* findSelectableOnUp() const;
     UISelectable* findSelectableOnDown() const;
     bool isSelected() const;
-    bool isPressed() const { return pressed_; }
     void select();
 
     // The submit action (Return, Space, controller A on the selected control).

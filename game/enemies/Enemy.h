@@ -95,7 +95,7 @@ public:
 
     void UpdateVariables();
     void AttackPlayer();
-    void Idle() {}
+    void Idle() {}  // kept for the kinds' interface: nothing calls it and it does nothing
     void Hit();
     // A spike ball's hit on a rock golem: neither a roll nor canDie protects it.
     void EnemyRockHit();

@@ -9,7 +9,7 @@ class PauseButton : public engine::Component {
 public:
     void openPause();
 
-    static void describe(engine::Fields<PauseButton>&) {}
+    static void describe(engine::Fields<PauseButton>&) {}  // no fields: what it needs is found when it is pressed
     void onCreate() override;
 };
 
