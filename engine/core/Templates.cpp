@@ -285,7 +285,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
         // A component listed again over a template's own adds nothing new: it overrides fields.
         Component* c = nullptr;
         for (auto& existing : o.components())
-            if (std::type_index(typeid(*existing)) == t->type) { c = existing.get(); break; }
+            if (const Component& e = *existing; std::type_index(typeid(e)) == t->type) { c = existing.get(); break; }
         if (!c) c = &o.addComponent(t->make());
         for (auto& [key, value] : entry.items()) {
             if (key == kindKey) continue;
