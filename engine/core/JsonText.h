@@ -64,10 +64,18 @@ private:
     static std::string excerpt(const std::string& token) { return printableExcerpt(token); }
     // "field 'components[2].hp': " for the value being read, or nothing at the top.
     std::string at() const {
+        // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string for an overflow
+        // (-Wstringop-overflow, a false positive).
         std::string path;
         for (const Level& l : path_) {
-            if (l.array) path += "[" + std::to_string(l.index == 0 ? 0 : l.index - 1) + "]";
-            else path += (path.empty() ? "" : ".") + printableExcerpt(l.key);
+            if (l.array) {
+                path += '[';
+                path += std::to_string(l.index == 0 ? 0 : l.index - 1);
+                path += ']';
+            } else {
+                if (!path.empty()) path += '.';
+                path += printableExcerpt(l.key);
+            }
         }
         if (path.size() > 80) path = path.substr(0, 80) + "...";
         return path.empty() ? std::string() : "field '" + path + "': ";
