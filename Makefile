@@ -1,5 +1,13 @@
 # The two entry points: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
+# ON in CI: a warning fails the build.
+DEEPCAVE_WERROR ?= OFF
+
+# Configures a preset; a build folder made by another generator (Makefiles, before Ninja) is
+# configured afresh, as CMake refuses to switch one in place.
+configure = @if [ -f build/$(2)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' build/$(2)/CMakeCache.txt; then \
+	  echo "build/$(2): configured by another generator, configuring afresh"; rm -rf build/$(2)/CMakeCache.txt build/$(2)/CMakeFiles; fi; \
+	cmake --preset $(1) -DDEEPCAVE_WERROR=$(DEEPCAVE_WERROR) >/dev/null
 
 .PHONY: deps play test test-asan check-content package check-package build-release build-debug build-asan build-fuzz bench clean fuzz fuzz-smoke fuzz-seeds soak
 
@@ -7,16 +15,16 @@ deps:
 	./scripts/install-deps.sh
 
 build-release: deps
-	cmake --preset release >/dev/null
+	$(call configure,release,release)
 	cmake --build --preset release -j $(JOBS)
 
 build-debug: deps
-	cmake --preset debug >/dev/null
+	$(call configure,debug,debug)
 	cmake --build --preset debug -j $(JOBS)
 
 # The game alone: the tests, benchmarks, soak and play bot are for developers and would double the build.
 play: deps
-	cmake --preset release >/dev/null
+	$(call configure,release,release)
 	cmake --build --preset release -j $(JOBS) --target game
 	./build/release/game $(ARGS)
 
@@ -30,7 +38,7 @@ check-content: build-debug
 # The .deb for players (build/package/deepcave_VERSION_ARCH.deb), built without tests or benchmarks
 # and knowing no source tree; `check-package` unpacks it elsewhere and plays it.
 package: deps
-	cmake --preset package >/dev/null
+	$(call configure,package,package)
 	cmake --build --preset package -j $(JOBS)
 	cpack --preset package
 
@@ -38,7 +46,7 @@ check-package: package
 	./scripts/check-package.sh
 
 build-asan: deps
-	cmake --preset asan >/dev/null
+	$(call configure,asan,asan)
 	cmake --build --preset asan -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the first report fails it.
@@ -62,32 +70,25 @@ soak: build-release
 bench: build-release
 	./build/release/benchmarks $(BENCH_ARGS)
 
-# Four libFuzzer targets with address and undefined-behaviour checks: the save-file reader alone
-# (savefile-fuzz, built straight from its few sources), the whole load path in a headless game
-# (loadgame-fuzz), the content check's reading of rooms and templates (content-fuzz) and play of a
-# fuzzed room or template with physics, sound and drawing (play-fuzz), the last three built with
-# the fuzz preset. `make fuzz` runs each for FUZZ_SECONDS on the committed seeds (new finds go to
+# Four libFuzzer targets with address and undefined-behaviour checks, all built with the fuzz
+# preset: the save-file reader alone (savefile-fuzz, built from its few sources), the whole load
+# path in a headless game (loadgame-fuzz), the content check's reading of rooms and templates
+# (content-fuzz) and play of a fuzzed room or template with physics, sound and drawing (play-fuzz).
+# `make fuzz` runs each for FUZZ_SECONDS on the committed seeds (new finds go to
 # build/fuzz/finds/<target>); `make fuzz-smoke` is the short pass CI makes: every seed, then a few
 # seconds of mutations each (play-fuzz 150 runs in all from a fixed seed, so the pass repeats).
 FUZZ_SECONDS ?= 60
-FUZZ_CXX ?= clang++
-FUZZ_SOURCES = fuzz/SaveFileFuzz.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp
-FUZZ_FLAGS = -std=c++20 -g -O1 -I. -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
 FUZZ_RUN = -timeout=5 -malloc_limit_mb=256 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1
 FUZZ_GAME = build/fuzz/cmake
 FUZZ_FINDS = build/fuzz/finds
 # target:seeds:smoke options (commas between them), the seeds read-only, the finds kept in $(FUZZ_FINDS)/<target>
 FUZZ_SMOKE = -max_total_time=5
 PLAY_SMOKE = -seed=1,-runs=150
-FUZZ_TARGETS = build/fuzz/savefile-fuzz:fuzz/corpus:$(FUZZ_SMOKE) $(FUZZ_GAME)/loadgame-fuzz:fuzz/game-corpus:$(FUZZ_SMOKE) \
+FUZZ_TARGETS = $(FUZZ_GAME)/savefile-fuzz:fuzz/corpus:$(FUZZ_SMOKE) $(FUZZ_GAME)/loadgame-fuzz:fuzz/game-corpus:$(FUZZ_SMOKE) \
   $(FUZZ_GAME)/content-fuzz:fuzz/content-corpus:$(FUZZ_SMOKE) $(FUZZ_GAME)/play-fuzz:fuzz/content-corpus:$(PLAY_SMOKE)
 
-build/fuzz/savefile-fuzz: $(FUZZ_SOURCES) tests/game/state/SaveFileSupport.h game/state/SaveFileFormat.h game/state/SaveRecords.h engine/formats/NrbfString.h fuzz/JsonInStreamMutator.h
-	mkdir -p build/fuzz
-	$(FUZZ_CXX) $(FUZZ_FLAGS) $(FUZZ_SOURCES) -o $@
-
-build-fuzz: deps build/fuzz/savefile-fuzz
-	cmake --preset fuzz >/dev/null
+build-fuzz: deps
+	$(call configure,fuzz,fuzz/cmake)
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: build-fuzz
@@ -102,9 +103,7 @@ fuzz-smoke: build-fuzz
 # Rewrites the seeds from code and the shipped content; commit the result when the writer's output
 # or the content changes on purpose.
 fuzz-seeds: build-fuzz
-	mkdir -p build/fuzz
-	g++ -std=c++20 -I. fuzz/MakeSeeds.cpp game/state/SaveFileFormat.cpp engine/formats/NrbfString.cpp engine/platform/AtomicFile.cpp -o build/fuzz/make-seeds
-	./build/fuzz/make-seeds fuzz/corpus
+	$(FUZZ_GAME)/make-seeds fuzz/corpus
 	$(FUZZ_GAME)/make-game-seeds fuzz/game-corpus
 	rm -rf fuzz/content-corpus && mkdir -p fuzz/content-corpus
 	for f in content/rooms/*.tmj; do { printf '\000'; cat "$$f"; } > "fuzz/content-corpus/room-$$(basename "$$f" .tmj | tr ' ' '-')"; done

@@ -12,6 +12,7 @@
 
 #include "bench/Arena.h"
 #include "bench/Ratios.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/formats/NrbfString.h"

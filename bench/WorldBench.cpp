@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 

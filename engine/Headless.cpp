@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/EngineComponents.h"
+#include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Display.h"

@@ -9,6 +9,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/ContentCheck.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"

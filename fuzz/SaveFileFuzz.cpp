@@ -8,7 +8,7 @@
 #include "engine/core/Errors.h"
 #include "fuzz/JsonInStreamMutator.h"
 #include "game/state/SaveFileFormat.h"
-#include "tests/game/state/SaveFileSupport.h"
+#include "fuzz/SaveFileSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto content = testing_support::knownContent();

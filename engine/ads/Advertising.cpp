@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sequence.h"

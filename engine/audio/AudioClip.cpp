@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 std::string AudioClip::name() const { return std::filesystem::path(path).stem().string(); }
+
+json FieldCodec<AudioClip>::write(const AudioClip& v) { return v.empty() ? json(nullptr) : json(v.path); }
 
 void FieldCodec<AudioClip>::read(const json& j, AudioClip& v, FieldContext& ctx) {
     if (j.is_null()) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ struct AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
     static void read(const json& j, AudioClip& v, FieldContext& ctx);
-    static json write(const AudioClip& v) { return v.empty() ? json(nullptr) : json(v.path); }
+    static json write(const AudioClip& v);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace engine {

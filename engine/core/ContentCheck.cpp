@@ -74,7 +74,8 @@ void ContentCheck::checkTree(const SceneObject& object, const std::string& file)
     std::string path = object.name;
     for (const SceneObject* p = object.parent(); p; p = p->parent()) path = p->name + "/" + path;
     for (auto& c : object.components()) {
-        const ComponentType* t = ComponentRegistry::instance().find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const ComponentType* t = ComponentRegistry::instance().find(std::type_index(typeid(component)));
         if (!t || !t->check) continue;
         file_ = file;
         objectPath_ = path;

@@ -183,6 +183,11 @@ const ComponentType* ComponentRegistry::find(std::type_index type) const {
     return nullptr;
 }
 
+std::string registeredNameOf(std::type_index type) {
+    const ComponentType* t = ComponentRegistry::instance().find(type);
+    return t ? t->name : std::string("component of the kind sought");
+}
+
 json fieldsToJson(const Component& c) {
     json out = json::object();
     if (auto* t = ComponentRegistry::instance().find(std::type_index(typeid(c))))

@@ -12,17 +12,12 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Excerpt.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-
-using json = nlohmann::ordered_json;
-class Component;
-class ContentCheck;
-class SceneObject;
-class World;
 
 // What a field reader needs besides the value: where it is (for error messages) and a place to
 // leave work that can only be done once the whole tree exists (references between objects).
@@ -42,10 +37,6 @@ struct FieldContext {
 // from the owner by child names, ".." goes up, "/a/b" starts at the roots being built.
 SceneObject* resolveObjectPath(SceneObject& from, const std::string& path,
                                const std::vector<SceneObject*>& buildRoots);
-
-// Readers and writers of one field type. Specialise for new types next to the type itself.
-template <class V, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
@@ -86,15 +77,6 @@ template <>
 struct FieldCodec<ObjectRef> {
     static void read(const json& j, ObjectRef& v, FieldContext& ctx);
     static json write(const ObjectRef& v);
-};
-
-// Names for an enumeration's values, so data files may write either the number or the name.
-template <class E>
-struct EnumNames {
-    static const std::vector<std::pair<E, const char*>>& values() {
-        static const std::vector<std::pair<E, const char*>> none;
-        return none;
-    }
 };
 
 template <class E>
@@ -159,20 +141,6 @@ struct FieldCodec<Ref<T>> {
     }
     static json write(const Ref<T>& v) { return v ? json(detail::objectNameOf(v.get())) : json(nullptr); }
 };
-
-// A value a kind cannot work with whatever the folder holds: a negative drag, a repeated point.
-struct FieldProblem {
-    std::string field, what;
-};
-
-// The problem of a value outside lo to hi ("-1 is outside 0 to 10000"), or none.
-std::optional<FieldProblem> outsideBounds(std::string field, double value, double lo, double hi);
-// The first of several checks that found a problem.
-inline std::optional<FieldProblem> firstProblem(std::initializer_list<std::optional<FieldProblem>> checks) {
-    for (auto& c : checks)
-        if (c) return c;
-    return std::nullopt;
-}
 
 struct FieldInfo {
     std::string name;

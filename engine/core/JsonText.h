@@ -29,24 +29,24 @@ public:
     using String = typename Json::string_t;
     using Binary = typename Json::binary_t;
 
-    explicit BoundedJsonReader(Json& out) : dom_(out, false) {}
+    explicit BoundedJsonReader(Json& out) : root_(out) {}
 
-    bool null() { return value() && dom_.null(); }
-    bool boolean(bool v) { return value() && dom_.boolean(v); }
-    bool number_integer(Int v) { return value() && dom_.number_integer(v); }
-    bool number_unsigned(Unsigned v) { return value() && dom_.number_unsigned(v); }
-    bool number_float(Float v, const String& s) { return value() && dom_.number_float(v, s); }
-    bool string(String& v) { return value() && dom_.string(v); }
-    bool binary(Binary& v) { return value() && dom_.binary(v); }
-    bool start_object(std::size_t n) { return open(false) && dom_.start_object(n); }
+    bool null() { return value() && place(Json(nullptr)); }
+    bool boolean(bool v) { return value() && place(Json(v)); }
+    bool number_integer(Int v) { return value() && place(Json(v)); }
+    bool number_unsigned(Unsigned v) { return value() && place(Json(v)); }
+    bool number_float(Float v, const String&) { return value() && place(Json(v)); }
+    bool string(String& v) { return value() && place(Json(std::move(v))); }
+    bool binary(Binary& v) { return value() && place(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return enter(Json::object()) && open(false); }
     bool key(String& k) {
         path_.back().key = k;
-        return dom_.key(k);
+        return true;
     }
-    bool end_object() { return close() && dom_.end_object(); }
-    bool start_array(std::size_t n) { return open(true) && dom_.start_array(n); }
-    bool end_array() { return close() && dom_.end_array(); }
-    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) {
+    bool end_object() { return close() && leave(); }
+    bool start_array(std::size_t) { return enter(Json::array()) && open(true); }
+    bool end_array() { return close() && leave(); }
+    bool parse_error(std::size_t, const std::string& token, const typename Json::exception& e) {
         // 406: a number beyond a double, which the library reports as out of range, not as bad syntax.
         if (e.id == 406) failure_ = at() + excerpt(token) + " is too large a number";
         else failure_ = std::string("not valid JSON: ") + e.what();
@@ -64,10 +64,18 @@ private:
     static std::string excerpt(const std::string& token) { return printableExcerpt(token); }
     // "field 'components[2].hp': " for the value being read, or nothing at the top.
     std::string at() const {
+        // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string for an overflow
+        // (-Wstringop-overflow, a false positive).
         std::string path;
         for (const Level& l : path_) {
-            if (l.array) path += "[" + std::to_string(l.index == 0 ? 0 : l.index - 1) + "]";
-            else path += (path.empty() ? "" : ".") + printableExcerpt(l.key);
+            if (l.array) {
+                path += '[';
+                path += std::to_string(l.index == 0 ? 0 : l.index - 1);
+                path += ']';
+            } else {
+                if (!path.empty()) path += '.';
+                path += printableExcerpt(l.key);
+            }
         }
         if (path.size() > 80) path = path.substr(0, 80) + "...";
         return path.empty() ? std::string() : "field '" + path + "': ";
@@ -89,8 +97,37 @@ private:
         path_.pop_back();
         return true;
     }
+    // Puts a value where the parse stands, as the library's own parser does: the root, the end of
+    // the open array, or the member of the open object under the last key read (a repeated key's
+    // last value wins, in the place of its first).
+    Json* place(Json v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& in = *open_.back();
+        if (in.is_array()) {
+            in.push_back(std::move(v));
+            return &in.back();
+        }
+        Json& member = in[path_.back().key];
+        member = std::move(v);
+        return &member;
+    }
+    // Placed in its parent before its own level is opened, under the parent's key. An opened
+    // container stays the last value of its parent until it is closed, so the pointer to it holds
+    // while its members are read.
+    bool enter(Json container) {
+        open_.push_back(place(std::move(container)));
+        return true;
+    }
+    bool leave() {
+        open_.pop_back();
+        return true;
+    }
 
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    Json& root_;
+    std::vector<Json*> open_;
     std::vector<Level> path_;
     std::string failure_;
 };

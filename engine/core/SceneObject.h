@@ -94,10 +94,6 @@ public:
     // The first object named `name` in the subtree of `parent`, inactive ones included.
     static SceneObject* findObject(SceneObject& parent, std::string_view name);
 
-    // Set by the World while it builds a tree from a file, so that created moments wait until
-    // every field and reference of the tree has been set.
-    bool underConstruction() const { return underConstruction_; }
-
 private:
     friend class World;
     friend class ObjectBuilder;
@@ -110,6 +106,8 @@ private:
     void refreshActive();  // after its flag or its parent changed; goes down the subtree
     bool destroyPending_ = false;
     bool beingDestroyed_ = false;  // its destroyed moments are running; nothing new may start on it
+    // Set by the World while it builds a tree from a file, so that created moments wait until
+    // every field and reference of the tree has been set.
     bool underConstruction_ = false;
     std::size_t worldSlot_ = 0;  // its place in the World's objects
     std::size_t rootSlot_ = 0;   // and among its roots, while it is one

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/ContentName.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/JsonText.h"

@@ -7,10 +7,13 @@
 
 #include "engine/core/ContentName.h"
 #include "engine/core/Excerpt.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/core/JsonText.h"
 
 namespace engine {
+
+json FieldCodec<TemplateRef>::write(const TemplateRef& v) { return v.path.empty() ? json(nullptr) : json(v.path); }
 
 void FieldCodec<TemplateRef>::read(const json& j, TemplateRef& v, FieldContext& ctx) {
     if (j.is_null()) { v = {}; return; }
@@ -23,6 +26,13 @@ Templates::Templates(World& world) : world_(world) {
 #ifdef DEEPCAVE_CONTENT_DIR
     root_ = DEEPCAVE_CONTENT_DIR;
 #endif
+}
+
+Templates::~Templates() = default;
+
+void Templates::setContentRoot(std::filesystem::path root) {
+    root_ = std::move(root);
+    cache_.clear();
 }
 
 std::filesystem::path Templates::fileOf(std::string_view path) const { return root_ / (std::string(path) + ".json"); }
@@ -275,7 +285,7 @@ void ObjectBuilder::applyComponents(SceneObject& o, const json& list, const std:
         // A component listed again over a template's own adds nothing new: it overrides fields.
         Component* c = nullptr;
         for (auto& existing : o.components())
-            if (std::type_index(typeid(*existing)) == t->type) { c = existing.get(); break; }
+            if (const Component& e = *existing; std::type_index(typeid(e)) == t->type) { c = existing.get(); break; }
         if (!c) c = &o.addComponent(t->make());
         for (auto& [key, value] : entry.items()) {
             if (key == kindKey) continue;

@@ -1,18 +1,20 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class World;
 class SceneObject;
+struct FieldInfo;
 
 // A field that names an object template by resource path ("Prefabs/Rock").
 struct TemplateRef {
@@ -24,7 +26,7 @@ struct TemplateRef {
 template <>
 struct FieldCodec<TemplateRef> {
     static void read(const json& j, TemplateRef& v, FieldContext& ctx);
-    static json write(const TemplateRef& v) { return v.path.empty() ? json(nullptr) : json(v.path); }
+    static json write(const TemplateRef& v);
 };
 
 // Object templates: data files describing an object tree, copied into the scene on request.
@@ -32,7 +34,8 @@ struct FieldCodec<TemplateRef> {
 class Templates {
 public:
     explicit Templates(World& world);
-    void setContentRoot(std::filesystem::path root) { root_ = std::move(root); cache_.clear(); }
+    ~Templates();
+    void setContentRoot(std::filesystem::path root);
     const std::filesystem::path& contentRoot() const { return root_; }
 
     bool exists(std::string_view path) const;

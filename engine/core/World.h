@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// The name a component type is registered under, or "component of the kind sought".
+std::string registeredNameOf(std::type_index type);
+
 // Named collision layers; index 0 is "Default".
 class Layers {
 public:
@@ -202,8 +205,7 @@ int World::count() const {
 template <class T>
 T& World::requireFirst() const {
     if (auto* t = findFirst<T>()) return *t;
-    auto* type = ComponentRegistry::instance().find(std::type_index(typeid(T)));
-    throw MissingObject("no active " + (type ? type->name : std::string("component of the kind sought")));
+    throw MissingObject("no active " + registeredNameOf(std::type_index(typeid(T))));
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/ContentCheck.h"
 #include "engine/core/World.h"

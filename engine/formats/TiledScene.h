@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/formats/TiledMap.h"
 
 namespace engine {

@@ -89,19 +89,16 @@ void Input::keyUp(const std::string& key) { held_.erase(key); }
 void Input::pointerDown(int id, Vec2 position) {
     pointersDown_.insert(id);
     lastDevice_ = id == mousePointer ? Device::Keyboard : Device::Touch;
-    pointerPosition_ = position;
     pointerActions_.push_back({PointerAction::Down, id, position});
 }
 
 void Input::pointerMove(int id, Vec2 position) {
-    pointerPosition_ = position;
     if (pointersDown_.count(id)) pointerActions_.push_back({PointerAction::Move, id, position});
     else if (id == mousePointer) pointerActions_.push_back({PointerAction::Hover, id, position});
 }
 
 void Input::pointerUp(int id, Vec2 position) {
     pointersDown_.erase(id);
-    pointerPosition_ = position;
     pointerActions_.push_back({PointerAction::Up, id, position});
 }
 

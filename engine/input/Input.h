@@ -55,8 +55,7 @@ public:
     void pointerMove(int id, Vec2 position);
     void pointerUp(int id, Vec2 position);
     const std::vector<PointerAction>& pointerActions() const { return pointerActions_; }
-    // Where the last pointer was, and whether a pointer is down.
-    Vec2 pointerPosition() const { return pointerPosition_; }
+    // Whether a pointer is down.
     bool pointerHeld(int id) const { return pointersDown_.count(id) > 0; }
 
     // Forgets this frame's presses; the runner calls it at the end of every frame.
@@ -78,7 +77,6 @@ private:
     Vec2 stick_;
     std::vector<PointerAction> pointerActions_;
     std::set<int> pointersDown_;
-    Vec2 pointerPosition_;
 };
 
 }  // namespace engine

@@ -41,7 +41,13 @@ std::optional<long long> parseCount(std::string_view s) {
     return n;
 }
 
-std::string inQuotes(std::string_view s) { return "'" + printableExcerpt(s) + "'"; }
+// Appended, not "'" + std::string: GCC 12 at -O3 takes that for an overflow (a false positive).
+std::string inQuotes(std::string_view s) {
+    std::string quoted = "'";
+    quoted += printableExcerpt(s);
+    quoted += '\'';
+    return quoted;
+}
 
 class LineParser {
 public:

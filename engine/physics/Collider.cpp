@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/ContentCheck.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 struct b2Body;
@@ -37,8 +37,6 @@ public:
     // Throws the shape away so that it is built again from the current fields at the next step.
     virtual void rebuild() { markShapeDirty(); }
     void markShapeDirty() { dirty_ = true; }
-
-    RigidBody* attachedBody() const { return attached_; }
 
     // Values refused whatever the object's scale: bounds on every field, point counts.
     virtual std::optional<FieldProblem> fieldProblem() const;

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 struct b2Body;

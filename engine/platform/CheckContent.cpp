@@ -13,6 +13,7 @@
 #include "engine/ads/Advertising.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/core/ContentCheck.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/render/Sprite.h"

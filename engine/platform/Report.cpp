@@ -4,6 +4,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Display.h"
@@ -70,26 +71,9 @@ json buildReport(World& world) {
     r["frame"] = world.time.frameCount;
     r["scene"] = world.scenes().activeName();
 
-    json gameState = 0;
-    for (auto* c : world.allComponents())
-        if (c && c->typeName() == "GameManager") {
-            json f = fieldsToJson(*c);
-            if (f.contains("gameState") && f["gameState"].is_number_integer()) gameState = f["gameState"];
-            break;
-        }
-    r["gameState"] = gameState;
-
-    json player = nullptr;
-    if (SceneObject* p = world.find("Player")) {
-        Vec3 at = p->position();
-        player = {{"x", at.x}, {"y", at.y}};
-        if (Component* c = componentNamed(*p, "Player")) {
-            json f = fieldsToJson(*c);
-            for (const char* key : {"hp", "hpMax", "isDead"})
-                if (f.contains(key)) player[key] = f[key];
-        }
-    }
-    r["player"] = player;
+    // The game's own state, filled in by its report extension.
+    r["gameState"] = 0;
+    r["player"] = nullptr;
     r["checkpointScene"] = nullptr;
     r["rooms"] = json::array();
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace engine {
 
@@ -14,8 +14,8 @@ class World;
 //     "checkpointScene", "rooms", "objects": [ {name, tag, x, y, components: {Class: fields}} ] }
 // "objects" lists every active object of the scene outside the user interface (anything under a
 // Canvas), survivors included, depth first; "components" holds the game's script components only.
-// gameState and the player's health come from the components registered as "GameManager" and
-// "Player" when they exist; the game's report extension fills in what the engine cannot know.
+// The engine knows none of the game's components: it writes gameState 0, player null,
+// checkpointScene null and no rooms, and the game's report extension fills them in.
 json buildReport(World& world);
 
 using ReportExtension = std::function<void(World&, json&)>;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -278,6 +279,10 @@ std::shared_ptr<const AnimatorController> loadAnimatorController(const std::file
     auto c = std::make_shared<const AnimatorController>(parseAnimatorController(doc, file.string(), &contentRoot));
     cache.emplace(key, c);
     return c;
+}
+
+json FieldCodec<AnimatorControllerRef>::write(const AnimatorControllerRef& v) {
+    return v.name.empty() ? json(nullptr) : json(v.name);
 }
 
 void FieldCodec<AnimatorControllerRef>::read(const json& j, AnimatorControllerRef& v, FieldContext& ctx) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -89,7 +89,7 @@ struct AnimatorControllerRef {
 template <>
 struct FieldCodec<AnimatorControllerRef> {
     static void read(const json& j, AnimatorControllerRef& v, FieldContext& ctx);
-    static json write(const AnimatorControllerRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+    static json write(const AnimatorControllerRef& v);
 };
 
 // Plays an animation controller into the SpriteRenderer of its object. Each frame it advances the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Quality.h"
 
 namespace engine {
+
+json FieldCodec<ParticleBurst>::write(const ParticleBurst& v) { return {{"time", v.time}, {"count", v.count}}; }
 
 void FieldCodec<ParticleBurst>::read(const json& j, ParticleBurst& v, FieldContext& ctx) {
     if (!j.is_object()) ctx.fail("a burst is {\"time\": seconds, \"count\": n}, got " + excerptOf(j));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
@@ -20,7 +20,7 @@ struct ParticleBurst {
 template <>
 struct FieldCodec<ParticleBurst> {
     static void read(const json& j, ParticleBurst& v, FieldContext& ctx);
-    static json write(const ParticleBurst& v) { return {{"time", v.time}, {"count", v.count}}; }
+    static json write(const ParticleBurst& v);
 };
 
 struct Particle {

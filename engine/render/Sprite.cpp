@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
@@ -71,8 +72,8 @@ void SpriteSheets::readTable() {
     auto file = root_ / "animations" / "sheets.json";
     std::ifstream in(file);
     if (!in) return;  // no table: every sheet is a single image
-    table_ = parseContentJson<json>(in, file.string());
-    if (!table_.is_object()) throw DataError(file.string() + ": expected { \"sheet.png\": { \"cell\": [w, h] }, ... }");
+    table_ = std::make_shared<json>(parseContentJson<json>(in, file.string()));
+    if (!table_->is_object()) throw DataError(file.string() + ": expected { \"sheet.png\": { \"cell\": [w, h] }, ... }");
 }
 
 const SheetInfo& SpriteSheets::info(std::string_view sheet) {
@@ -86,9 +87,9 @@ const SheetInfo& SpriteSheets::info(std::string_view sheet) {
     readPngSize(s.file, s.imageWidth, s.imageHeight);
     s.cellWidth = s.imageWidth;
     s.cellHeight = s.imageHeight;
-    if (auto it = table_.find(s.sheet); table_.is_object() && it != table_.end()) {
+    if (table_ && table_->is_object() && table_->contains(s.sheet)) {
         const std::string where = (root_ / "animations" / "sheets.json").string() + ": sheet '" + s.sheet + "'";
-        const json& d = *it;
+        const json& d = table_->at(s.sheet);
         try {
             if (d.contains("cell")) {
                 s.cellWidth = d["cell"].at(0).get<int>();
@@ -104,6 +105,8 @@ const SheetInfo& SpriteSheets::info(std::string_view sheet) {
     }
     return sheets_.emplace(s.sheet, std::move(s)).first->second;
 }
+
+json FieldCodec<Sprite>::write(const Sprite& v) { return v.empty() ? json(nullptr) : json(v.toString()); }
 
 void FieldCodec<Sprite>::read(const json& j, Sprite& v, FieldContext& ctx) {
     Sprite s;

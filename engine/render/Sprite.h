@@ -1,10 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ private:
     void readTable();
     std::filesystem::path root_;
     bool tableRead_ = false;
-    nlohmann::ordered_json table_;
+    std::shared_ptr<json> table_;  // none until read, or without a table
     std::map<std::string, SheetInfo, std::less<>> sheets_;
 };
 
@@ -77,7 +78,7 @@ std::string imageHeaderProblem(const std::filesystem::path& file);
 template <>
 struct FieldCodec<Sprite> {
     static void read(const json& j, Sprite& v, FieldContext& ctx);
-    static json write(const Sprite& v) { return v.empty() ? json(nullptr) : json(v.toString()); }
+    static json write(const Sprite& v);
 };
 
 }  // namespace engine

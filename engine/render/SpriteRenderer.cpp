@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Fields.h"
+
 namespace engine {
 
 int sortingLayerIndex(std::string_view name) {

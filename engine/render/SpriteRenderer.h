@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 

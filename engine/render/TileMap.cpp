@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"

@@ -1,8 +1,11 @@
 #include "engine/ui/UIButton.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+void UIButton::describe(Fields<UIButton>& f) { describeSelectable(f); }
 
 void UIButton::click() {
     if (!isInteractable()) return;

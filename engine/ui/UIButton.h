@@ -15,7 +15,7 @@ public:
     void submit() override { click(); }
     void click() override;
 
-    static void describe(Fields<UIButton>& f) { describeSelectable(f); }
+    static void describe(Fields<UIButton>& f);
 };
 
 }  // namespace engine

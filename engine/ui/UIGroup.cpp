@@ -1,5 +1,6 @@
 #include "engine/ui/UIGroup.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UIImage.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/UIRect.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 

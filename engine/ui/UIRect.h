@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -38,7 +38,6 @@ public:
     const CanvasRect& rect() const { return rect_; }
     const CanvasRect& visibleRect() const { return visible_; }
     Vec2 pivotPoint() const { return pivot_; }
-    bool laidOut() const { return laidOut_; }
     // The layout group on the same object, which places the children; set by the group itself.
     VerticalLayoutGroup* layoutGroup() const { return rows_; }
 

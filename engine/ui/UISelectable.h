@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Pointer.h"
@@ -29,7 +29,6 @@ public:
     UISelectable* findSelectableOnUp() const;
     UISelectable* findSelectableOnDown() const;
     bool isSelected() const;
-    bool isPressed() const { return pressed_; }
     void select();
 
     // The submit action (Return, Space, controller A on the selected control).

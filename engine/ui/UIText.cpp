@@ -1,5 +1,6 @@
 #include "engine/ui/UIText.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIDraw.h"

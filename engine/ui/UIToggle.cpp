@@ -1,5 +1,6 @@
 #include "engine/ui/UIToggle.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIImage.h"
 

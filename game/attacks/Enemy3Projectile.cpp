@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/attacks/Shot.h"

@@ -1,5 +1,6 @@
 #include "game/attacks/Laser.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 

@@ -1,5 +1,6 @@
 #include "game/attacks/LuminaryAnimator.h"
 
+#include "engine/core/Fields.h"
 #include "engine/render/Animator.h"
 #include "game/enemies/Enemy.h"
 

@@ -1,5 +1,6 @@
 #include "game/attacks/LuminaryAttack.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 

@@ -1,5 +1,6 @@
 #include "game/attacks/Spit.h"
 
+#include "engine/core/Fields.h"
 #include "game/attacks/Shot.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/enemies/AttractOrb.h"
 
+#include "engine/core/Fields.h"
 #include "engine/physics/RigidBody.h"
 #include "game/enemies/PlayerMeasure.h"
 #include "game/player/Player.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIGroup.h"
 #include "engine/ui/UIRect.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/attacks/Enemy3Projectile.h"

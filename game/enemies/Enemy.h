@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ContentCheck.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Templates.h"
@@ -96,7 +96,7 @@ public:
 
     void UpdateVariables();
     void AttackPlayer();
-    void Idle() {}
+    void Idle() {}  // kept for the kinds' interface: nothing calls it and it does nothing
     void Hit();
     // A spike ball's hit on a rock golem: neither a roll nor canDie protects it.
     void EnemyRockHit();

@@ -1,5 +1,6 @@
 #include "game/enemies/Enemy1Animator.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "game/enemies/KnockedBall.h"
 
 namespace game {

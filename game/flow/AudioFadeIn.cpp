@@ -1,6 +1,7 @@
 #include "game/flow/AudioFadeIn.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 
 namespace game {

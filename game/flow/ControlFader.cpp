@@ -1,5 +1,6 @@
 #include "game/flow/ControlFader.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/flow/UIFader.h"

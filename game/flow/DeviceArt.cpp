@@ -1,5 +1,6 @@
 #include "game/flow/DeviceArt.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Display.h"

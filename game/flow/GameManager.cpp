@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/ads/Advertising.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

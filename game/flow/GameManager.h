@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Sequence.h"
 #include "game/flow/GameState.h"
 

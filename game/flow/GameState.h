@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace game {
 

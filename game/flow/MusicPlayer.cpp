@@ -1,6 +1,7 @@
 #include "game/flow/MusicPlayer.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/enemies/Boss.h"
 #include "game/flow/GameManager.h"

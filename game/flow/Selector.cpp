@@ -1,5 +1,6 @@
 #include "game/flow/Selector.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/flow/TextFader.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"
 #include "game/scenery/NPC.h"

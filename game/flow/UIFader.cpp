@@ -1,5 +1,6 @@
 #include "game/flow/UIFader.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIGroup.h"
 

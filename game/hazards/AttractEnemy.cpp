@@ -1,5 +1,6 @@
 #include "game/hazards/AttractEnemy.h"
 
+#include "engine/core/Fields.h"
 #include "game/hazards/FieldPush.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/state/Checkpoints.h"

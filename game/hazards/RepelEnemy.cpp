@@ -1,5 +1,6 @@
 #include "game/hazards/RepelEnemy.h"
 
+#include "engine/core/Fields.h"
 #include "game/hazards/FieldPush.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/hazards/StatueAnimator.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"

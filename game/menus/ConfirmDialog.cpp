@@ -1,5 +1,6 @@
 #include "game/menus/ConfirmDialog.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
 

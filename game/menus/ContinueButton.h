@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Sequence.h"
 
 namespace game {
@@ -12,7 +12,7 @@ public:
     void Continue();
     engine::Sequence waitForDeathMenu();
 
-    static void describe(engine::Fields<ContinueButton>&) {}
+    static void describe(engine::Fields<ContinueButton>&) {}  // no fields: what it needs is found when it is pressed
     void onCreate() override;
 };
 

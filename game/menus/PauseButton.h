@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace game {
 
@@ -9,7 +9,7 @@ class PauseButton : public engine::Component {
 public:
     void openPause();
 
-    static void describe(engine::Fields<PauseButton>&) {}
+    static void describe(engine::Fields<PauseButton>&) {}  // no fields: what it needs is found when it is pressed
     void onCreate() override;
 };
 

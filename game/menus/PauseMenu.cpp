@@ -1,6 +1,7 @@
 #include "game/menus/PauseMenu.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"

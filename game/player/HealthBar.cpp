@@ -1,5 +1,6 @@
 #include "game/player/HealthBar.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIImage.h"
 #include "game/player/Player.h"

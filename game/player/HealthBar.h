@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 

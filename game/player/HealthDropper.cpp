@@ -1,6 +1,7 @@
 #include "game/player/HealthDropper.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
 namespace game {

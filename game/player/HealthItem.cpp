@@ -1,6 +1,7 @@
 #include "game/player/HealthItem.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/player/Player.h"
 

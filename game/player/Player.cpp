@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/FixedJoystick.h"

@@ -1,5 +1,6 @@
 #include "game/player/PlayerActionButton.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIGroup.h"
 #include "game/player/Player.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/ui/Pointer.h"
 
 namespace game {

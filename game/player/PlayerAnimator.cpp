@@ -1,5 +1,6 @@
 #include "game/player/PlayerAnimator.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/input/Input.h"

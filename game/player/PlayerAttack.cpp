@@ -1,6 +1,7 @@
 #include "game/player/PlayerAttack.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "game/enemies/AttractOrb.h"

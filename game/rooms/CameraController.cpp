@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/player/Player.h"

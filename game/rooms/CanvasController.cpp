@@ -1,5 +1,6 @@
 #include "game/rooms/CanvasController.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "game/rooms/SetUpSingleton.h"
 

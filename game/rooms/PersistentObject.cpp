@@ -1,5 +1,6 @@
 #include "game/rooms/PersistentObject.h"
 
+#include "engine/core/Fields.h"
 #include "game/rooms/SetUpSingleton.h"
 
 namespace game {

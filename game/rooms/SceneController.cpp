@@ -1,5 +1,6 @@
 #include "game/rooms/SceneController.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/menus/ContinueButton.h"

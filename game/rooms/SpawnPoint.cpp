@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/rooms/SceneController.h"
 

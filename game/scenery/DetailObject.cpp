@@ -1,5 +1,6 @@
 #include "game/scenery/DetailObject.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 

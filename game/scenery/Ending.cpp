@@ -1,5 +1,6 @@
 #include "game/scenery/Ending.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UIGroup.h"

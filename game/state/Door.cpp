@@ -1,5 +1,6 @@
 #include "game/state/Door.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "game/flow/MobileSupport.h"

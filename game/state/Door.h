@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ContentCheck.h"
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace game {
 

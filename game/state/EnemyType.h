@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "engine/core/Fields.h"
+#include "engine/core/FieldsFwd.h"
 
 namespace game {
 

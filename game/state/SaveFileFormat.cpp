@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
+#include "engine/formats/JsonFloat.h"
 #include "engine/formats/NrbfString.h"
 #include "engine/platform/AtomicFile.h"
 #include "game/state/RoomNumber.h"
@@ -25,14 +26,11 @@ namespace game {
 namespace {
 
 // Floats stay 32-bit through the text, so a float prints in its shortest form and reads back to
-// the same bits: writing what was read gives the same bytes.
-using WriteJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
-// Objects as the library's own ordered lists of members: a record's members are found in file order
-// by walking on from the last one found. A member list is searched whole on insert, so the number of
-// members an object may have is bounded while parsing, which keeps a forged object from taking
-// quadratic time.
-using ReadJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+// the same bits: writing what was read gives the same bytes. Objects as the library's own ordered
+// lists of members: a record's members are found in file order by walking on from the last one
+// found. A member list is searched whole on insert, so the number of members an object may have is
+// bounded while parsing, which keeps a forged object from taking quadratic time.
+using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                       std::uint64_t, float>;
 
 // The records nest at most seven levels; anything deeper is not a save and is refused while parsing.
@@ -88,6 +86,7 @@ void visitFields(R& r, V& v) { v("currentScene", r.currentScene); v("playerData"
 
 // ---- writing
 
+// Only names the visitor's shape for the Record concept; never called.
 struct AnyMember {
     template <class F>
     void operator()(const char*, const F&) {}
@@ -96,11 +95,11 @@ template <class T>
 concept Record = requires(const T& r, AnyMember& v) { visitFields(r, v); };
 
 // Streams the text that a JSON tree of these records dumps with an indent of 4, byte for byte,
-// without building the tree: floats through the library's own shortest form, strings through its
-// serializer, so number forms and escapes stay exactly the library's.
+// without building the tree: floats in the library's own form, strings escaped by the library, so
+// number forms and escapes stay exactly the library's.
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out), strings_(nlohmann::detail::output_adapter<char>(out), ' ') {}
+    explicit Writer(std::string& out) : out_(out) {}
 
     template <Record T>
     void record(const T& r) {
@@ -138,7 +137,7 @@ private:
     void value(float v) {
         if (!std::isfinite(v)) return null();
         char buf[64];
-        out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, v));
+        out_.append(buf, engine::writeJsonFloat(buf, v));
     }
     void integer(std::int64_t v) {
         char buf[24];
@@ -185,11 +184,10 @@ private:
         close('}');
     }
     void null() { out_.append("null", 4); }
-    // Rare (room names, template paths): the library's serializer escapes them and checks the UTF-8.
-    void string(const std::string& s) { strings_.dump(WriteJson(s), true, false, 4, indent_); }
+    // Rare (room names, template paths): the library escapes them and checks the UTF-8.
+    void string(const std::string& s) { out_ += SaveJson(s).dump(); }
 
     std::string& out_;
-    nlohmann::detail::serializer<WriteJson> strings_;
     unsigned indent_ = 0;
     bool insideCheckpoint_ = false;
 };
@@ -201,14 +199,14 @@ public:
     explicit Reader(const SaveFileContent& content) : content_(content) { path_.reserve(MaxDepth); }
 
     template <class T>
-    void record(const ReadJson& j, T& r) {
+    void record(const SaveJson& j, T& r) {
         if (!j.is_object()) fail("expected an object", j);
-        Members<T> m{*this, j.get_ref<const ReadJson::object_t&>()};
+        Members<T> m{*this, j.get_ref<const SaveJson::object_t&>()};
         visitFields(r, m);
     }
 
-    [[noreturn]] static void fail(const std::string& where, const std::string& what, const ReadJson& got) {
-        std::string shown = got.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    [[noreturn]] static void fail(const std::string& where, const std::string& what, const SaveJson& got) {
+        std::string shown = got.dump(-1, ' ', false, SaveJson::error_handler_t::replace);
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
         throw engine::DataError((where.empty() ? "root" : where) + ": " + what + ", got " + shown);
     }
@@ -238,15 +236,15 @@ private:
         }
         return at;
     }
-    [[noreturn]] void fail(const char* what, const ReadJson& got) const { fail(where(), what, got); }
+    [[noreturn]] void fail(const char* what, const SaveJson& got) const { fail(where(), what, got); }
 
     template <class T>
     struct Members {
         Reader& reader;
-        const ReadJson::object_t& object;
+        const SaveJson::object_t& object;
         std::size_t next = 0;  // the saver writes members in visiting order: the next one is usually here
 
-        const ReadJson* find(std::string_view name) {
+        const SaveJson* find(std::string_view name) {
             for (std::size_t i = 0, n = object.size(); i < n; ++i) {
                 const std::size_t at = (next + i) % n;
                 const auto& [key, value] = *(object.begin() + static_cast<std::ptrdiff_t>(at));
@@ -259,7 +257,7 @@ private:
         }
         template <class F>
         void operator()(const char* name, F& field) {
-            const ReadJson* found = find(name);
+            const SaveJson* found = find(name);
             if (!found) return;  // absent: the default stands
             Enter in(reader, {name, 0});
             if constexpr (std::is_same_v<F, std::shared_ptr<Checkpoint>>) {
@@ -272,35 +270,35 @@ private:
         }
     };
 
-    void read(const ReadJson& j, float& v) {
+    void read(const SaveJson& j, float& v) {
         if (!j.is_number()) fail("expected a number", j);
         v = j.get<float>();
     }
-    void read(const ReadJson& j, int& v) { v = static_cast<int>(integer(j)); }
-    void read(const ReadJson& j, bool& v) {
+    void read(const SaveJson& j, int& v) { v = static_cast<int>(integer(j)); }
+    void read(const SaveJson& j, bool& v) {
         if (!j.is_boolean()) fail("expected true or false", j);
         v = j.get<bool>();
     }
     template <class E> requires std::is_enum_v<E>
-    void read(const ReadJson& j, E& v) { v = static_cast<E>(integer(j)); }
-    void read(const ReadJson& j, engine::Vec2& v) {
+    void read(const SaveJson& j, E& v) { v = static_cast<E>(integer(j)); }
+    void read(const SaveJson& j, engine::Vec2& v) {
         object(j);
         member(j, "x", v.x); member(j, "y", v.y);
     }
-    void read(const ReadJson& j, engine::Vec3& v) {
+    void read(const SaveJson& j, engine::Vec3& v) {
         object(j);
         member(j, "x", v.x); member(j, "y", v.y); member(j, "z", v.z);
     }
-    void read(const ReadJson& j, engine::Color& v) {
+    void read(const SaveJson& j, engine::Color& v) {
         object(j);
         member(j, "r", v.r); member(j, "g", v.g); member(j, "b", v.b); member(j, "a", v.a);
     }
-    void read(const ReadJson& j, std::optional<std::string>& v) {
+    void read(const SaveJson& j, std::optional<std::string>& v) {
         if (j.is_null()) { v.reset(); return; }
         if (!j.is_string()) fail("expected a string or null", j);
         v = j.get<std::string>();
     }
-    void read(const ReadJson& j, engine::TemplateRef& v) {
+    void read(const SaveJson& j, engine::TemplateRef& v) {
         if (j.is_null()) { v = {}; return; }
         if (!j.is_string()) fail("expected a template path or null", j);
         const auto& path = j.get_ref<const std::string&>();
@@ -312,7 +310,7 @@ private:
         v.path = path;
     }
     template <class T>
-    void read(const ReadJson& j, std::vector<T>& list) {
+    void read(const SaveJson& j, std::vector<T>& list) {
         if (!j.is_array()) fail("expected a list", j);
         list.clear();
         list.reserve(j.size());  // bounded: every element took bytes of the file
@@ -322,9 +320,9 @@ private:
         }
     }
     template <class T> requires requires(T& r, Members<T>& m) { visitFields(r, m); }
-    void read(const ReadJson& j, T& r) { record(j, r); }
+    void read(const SaveJson& j, T& r) { record(j, r); }
 
-    void checkpoint(const ReadJson& j, std::shared_ptr<Checkpoint>& c) {
+    void checkpoint(const SaveJson& j, std::shared_ptr<Checkpoint>& c) {
         if (j.is_null()) { c.reset(); return; }
         auto fresh = std::make_shared<Checkpoint>();
         inCheckpoint_ = true;
@@ -333,16 +331,16 @@ private:
         c = std::move(fresh);
     }
 
-    void object(const ReadJson& j) const {
+    void object(const SaveJson& j) const {
         if (!j.is_object()) fail("expected an object", j);
     }
-    void member(const ReadJson& j, const char* name, float& v) {
+    void member(const SaveJson& j, const char* name, float& v) {
         auto it = j.find(name);
         if (it == j.end()) return;
         Enter in(*this, {name, 0});
         read(*it, v);
     }
-    std::int64_t integer(const ReadJson& j) const {
+    std::int64_t integer(const SaveJson& j) const {
         constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
         if (j.is_number_unsigned()) {
             if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) fail("integer out of range", j);
@@ -362,7 +360,7 @@ private:
 
 void checkRoomName(const std::optional<std::string>& name, const std::string& at, const SaveFileContent& content) {
     if (!name) throw engine::DataError(at + ": missing room name");
-    const ReadJson shown = *name;
+    const SaveJson shown = *name;
     if (!roomNumber(*name)) Reader::fail(at, "not a room name (\"Room \" and a number)", shown);
     if (!content.hasScene || !content.hasScene(*name)) Reader::fail(at, "no such room", shown);
 }
@@ -374,20 +372,20 @@ void checkRoomName(const std::optional<std::string>& name, const std::string& at
 // last value of a repeated key wins, in the place of its first.
 class DepthLimitedTree {
 public:
-    explicit DepthLimitedTree(ReadJson& root) : root_(root) {}
+    explicit DepthLimitedTree(SaveJson& root) : root_(root) {}
 
-    bool null() { return value(ReadJson(nullptr)); }
-    bool boolean(bool v) { return value(ReadJson(v)); }
-    bool number_integer(ReadJson::number_integer_t v) { return value(ReadJson(v)); }
-    bool number_unsigned(ReadJson::number_unsigned_t v) { return value(ReadJson(v)); }
-    bool number_float(ReadJson::number_float_t v, const std::string&) { return value(ReadJson(v)); }
-    bool string(std::string& v) { return value(ReadJson(std::move(v))); }
-    bool binary(ReadJson::binary_t& v) { return value(ReadJson::binary(std::move(v))); }
+    bool null() { return value(SaveJson(nullptr)); }
+    bool boolean(bool v) { return value(SaveJson(v)); }
+    bool number_integer(SaveJson::number_integer_t v) { return value(SaveJson(v)); }
+    bool number_unsigned(SaveJson::number_unsigned_t v) { return value(SaveJson(v)); }
+    bool number_float(SaveJson::number_float_t v, const std::string&) { return value(SaveJson(v)); }
+    bool string(std::string& v) { return value(SaveJson(std::move(v))); }
+    bool binary(SaveJson::binary_t& v) { return value(SaveJson::binary(std::move(v))); }
     bool key(std::string& k) {
         const auto at = static_cast<std::size_t>(depth_);
         if (++members_[at] > MaxMembers)
             throw engine::DataError("save text has an object of more than " + std::to_string(MaxMembers) + " members");
-        auto& members = *open_.back()->get_ptr<ReadJson::object_t*>();
+        auto& members = *open_.back()->get_ptr<SaveJson::object_t*>();
         const std::size_t hash = std::hash<std::string_view>{}(k) % KeyFilterBits;
         if (keysSeen_[at].test(hash)) {
             member_ = &members[k];
@@ -400,10 +398,10 @@ public:
     }
     bool start_object(std::size_t) {
         deeper();
-        ReadJson* object = place(ReadJson(ReadJson::value_t::object));
+        SaveJson* object = place(SaveJson(SaveJson::value_t::object));
         // A member list that grows copies its members, nested values and all (their keys are const):
         // room for a record's usual size saves most of that.
-        object->get_ptr<ReadJson::object_t*>()->reserve(ObjectRoom);
+        object->get_ptr<SaveJson::object_t*>()->reserve(ObjectRoom);
         open_.push_back(object);
         ++depth_;
         members_[static_cast<std::size_t>(depth_)] = 0;
@@ -412,7 +410,7 @@ public:
     }
     bool start_array(std::size_t) {
         deeper();
-        open_.push_back(place(ReadJson(ReadJson::value_t::array)));
+        open_.push_back(place(SaveJson(SaveJson::value_t::array)));
         ++depth_;
         return true;
     }
@@ -435,18 +433,18 @@ private:
         --depth_;
         return true;
     }
-    bool value(ReadJson&& v) {
+    bool value(SaveJson&& v) {
         place(std::move(v));
         return true;
     }
     // Where a value goes: the root, the end of the open list, or the member whose key came last.
     // The open containers' parents do not grow while they are open, so the pointers stay good.
-    ReadJson* place(ReadJson&& v) {
+    SaveJson* place(SaveJson&& v) {
         if (open_.empty()) {
             root_ = std::move(v);
             return &root_;
         }
-        if (auto* list = open_.back()->get_ptr<ReadJson::array_t*>()) {
+        if (auto* list = open_.back()->get_ptr<SaveJson::array_t*>()) {
             list->push_back(std::move(v));
             return &list->back();
         }
@@ -454,20 +452,20 @@ private:
         return member_;
     }
 
-    ReadJson& root_;
-    std::vector<ReadJson*> open_;
-    ReadJson* member_ = nullptr;
+    SaveJson& root_;
+    std::vector<SaveJson*> open_;
+    SaveJson* member_ = nullptr;
     int depth_ = 0;
     std::array<int, MaxDepth + 1> members_{};  // of the open object at each depth
     std::array<std::bitset<KeyFilterBits>, MaxDepth + 1> keysSeen_{};
 };
 
-ReadJson parseText(std::string_view text) {
-    ReadJson root;
+SaveJson parseText(std::string_view text) {
+    SaveJson root;
     DepthLimitedTree tree(root);
     try {
-        ReadJson::sax_parse(text, &tree);
-    } catch (const nlohmann::detail::exception& e) {
+        SaveJson::sax_parse(text, &tree);
+    } catch (const SaveJson::exception& e) {
         throw engine::DataError(std::string("save text is not JSON: ") + e.what());
     }
     return root;
@@ -492,7 +490,7 @@ SaveFile decodeSaveFile(std::string_view bytes, const SaveFileContent& content) 
 }
 
 SaveFile decodeSaveJson(std::string_view text, const SaveFileContent& content) {
-    const ReadJson root = parseText(text);
+    const SaveJson root = parseText(text);
     SaveFile save;
     Reader(content).record(root, save);
 

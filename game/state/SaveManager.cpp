@@ -1,5 +1,6 @@
 #include "game/state/SaveManager.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/player/Player.h"
 #include "game/rooms/Covers.h"

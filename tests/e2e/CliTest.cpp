@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/Fields.h"
 #include "engine/platform/DataFolderLock.h"
 #include "tests/e2e/CliRun.h"
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "game/state/SaveFileFormat.h"
 #include "tests/e2e/CliRun.h"
 #include "tests/e2e/SavedGame.h"

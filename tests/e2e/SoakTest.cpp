@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "engine/core/Fields.h"
 #include "tests/e2e/CliRun.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Fields.h"
 #include "tests/e2e/CliRun.h"
 
 namespace {

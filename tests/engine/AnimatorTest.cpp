@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineComponents.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixBus.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "tests/support/SoundFiles.h"
 

@@ -10,6 +10,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Headless.h"
 #include "engine/core/ContentCheck.h"
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/platform/CheckContent.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 
 using namespace engine;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "tests/support/Probe.h"
 

@@ -14,7 +14,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolderLock.h"
-#include "tests/game/state/SaveFileSupport.h"
+#include "fuzz/SaveFileSupport.h"
 
 namespace fs = std::filesystem;
 using engine::DataFolderLock;

@@ -263,7 +263,9 @@ TEST(Physics, ATouchGoesOnThroughAMirrorARebuildAndAFreeze) {
         h.step(10);
         EXPECT_EQ(probe.triggerEnters, c.enters);
         EXPECT_EQ(probe.triggerLeaves, c.leaves);
-        if (c.leaves == 0) EXPECT_GT(probe.triggerStays, staysBefore) << "still inside";
+        if (c.leaves == 0) {
+            EXPECT_GT(probe.triggerStays, staysBefore) << "still inside";
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -7,6 +7,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/formats/TiledScene.h"
 #include "engine/physics/Collider.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/EngineComponents.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"

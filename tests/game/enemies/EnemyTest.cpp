@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/attacks/LiveShots.h"

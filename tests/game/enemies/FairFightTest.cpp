@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "game/CollisionLayers.h"

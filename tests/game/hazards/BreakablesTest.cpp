@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hazards/Rock.h"
 #include "game/hazards/Stalagmite.h"

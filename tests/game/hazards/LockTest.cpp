@@ -5,6 +5,7 @@
 #include "engine/Headless.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Fields.h"
 #include "game/GameComponents.h"
 #include "game/hazards/EnemyLock.h"
 

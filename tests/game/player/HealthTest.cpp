@@ -1,3 +1,4 @@
+#include "engine/core/Fields.h"
 #include "game/player/HealthDropper.h"
 #include "game/player/HealthItem.h"
 #include "tests/game/player/PlayerWorld.h"

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/Headless.h"
+#include "engine/core/Fields.h"
 #include "engine/formats/TiledMap.h"
 #include "engine/formats/TiledScene.h"
 #include "game/GameComponents.h"

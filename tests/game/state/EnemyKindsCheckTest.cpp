@@ -14,7 +14,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/platform/CheckContent.h"
 #include "game/GameComponents.h"
-#include "tests/game/state/SaveFileSupport.h"
+#include "fuzz/SaveFileSupport.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

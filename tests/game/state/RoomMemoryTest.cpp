@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "engine/core/Fields.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/Enemy.h"

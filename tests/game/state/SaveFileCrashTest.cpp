@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AtomicFile.h"
-#include "tests/game/state/SaveFileSupport.h"
+#include "fuzz/SaveFileSupport.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/core/Errors.h"
 #include "engine/formats/NrbfString.h"
 #include "engine/platform/AtomicFile.h"
-#include "tests/game/state/SaveFileSupport.h"
+#include "fuzz/SaveFileSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Sample saves and known content, shared by the save-file tests, the save-file fuzzer and its seeds.
 #include <filesystem>
 #include <limits>
 #include <set>
