@@ -1,23 +1,27 @@
-# The slow tests' timeouts, in seconds. A test's cost was measured on a 2-core machine running the
-# suite two at a time (`.ci/run` under `taskset -c 0,1`), and for the asan build also four at a time
-# on a shared machine, taking the larger. A loaded machine is slower still: the four heaviest asan
-# tests run four to one core took 3.8 to 4.8 times their 2-core cost (91 to 111 s), which is how the
-# playthroughs once timed out at 120 s. So a timeout is three times the cost at five times the load,
-# 15 x, rounded up to 30 s, at least 60; docs/ci.md has the figures. Every test whose figure would
-# exceed the default given at discovery (120 s) in either build is here; the rest keep the default.
+# The slow tests' timeouts, in seconds. A test's cost is the largest it took in two runs on a 2-core
+# machine running the suite two at a time (`.ci/run` under `taskset -c 0,1`) and, for the asan
+# build, one four at a time on a shared machine. A loaded machine is slower still: the four
+# heaviest asan tests run four to one core took 3.8 to 4.8 times their 2-core cost (91 to 111 s),
+# which is how the playthroughs once timed out at 120 s. So a timeout is three times the cost at
+# five times the load, 15 x, rounded up to 30 s, at least 60; docs/ci.md has the figures. Every
+# test whose figure would exceed the default given at discovery (120 s) in either build is here;
+# the rest keep the default.
 #
 #   test                                                                                  debug  asan
 set(DEEPCAVE_SLOW_TESTS
-    Playthrough.FromTheTitleToTheBossDeathAndTheEnding                                      180    450
-    Continue.ADeathAmongSlimesContinuedByKeyboardControllerOrMouseIsAliveThreeSecondsLater  240    420
-    Soak.TheTourWalksEveryDoorBothWaysAndComesBackToEveryCheckpoint                         270    420
-    Playthrough.ADeathContinuesAtTheLastStatueAndTheSaveLoadsThere                          120    300
-    DoorPause.APausePressedAtAnyFrameOfADoorTransitionLeavesThePlayerStill                   90    240
+    Continue.ADeathAmongSlimesContinuedByKeyboardControllerOrMouseIsAliveThreeSecondsLater  240    510
+    Playthrough.FromTheTitleToTheBossDeathAndTheEnding                                      180    510
+    Soak.TheTourWalksEveryDoorBothWaysAndComesBackToEveryCheckpoint                         270    450
+    Playthrough.ADeathContinuesAtTheLastStatueAndTheSaveLoadsThere                          120    360
+    DoorPause.APausePressedAtAnyFrameOfADoorTransitionLeavesThePlayerStill                   90    300
     SaveFileCrash.KilledWhileSavingLeavesOneWholeSave                                        60    240
-    Soak.ABrokenWorldFailsTheRun                                                             90    180
+    Soak.ABrokenWorldFailsTheRun                                                             90    210
+    TitleScreen.StartGameThenEscapeTwice                                                     90    210
+    SceneJump.EveryRoomStartsInPlayAtItsFirstSpawnPoint                                      60    180
     Soak.ShortRunTakesDoorsSavesDiesAndLoadsCleanly                                         120    180
     MenuInput.EveryOptionPlayAndPauseByKeysAloneAndByControllerAlone                         90    150
-    SceneJump.EveryRoomStartsInPlayAtItsFirstSpawnPoint                                      60    150
+    Playtest.SolidThingsStopThePlayerAtTheirEdge                                             60    150
+    Playthrough.HoldingOneDirectionFromRoom2StaysInRoom2                                     60    150
 )
 
 # A name here that is no test (a test renamed or gone) is itself a failing test, so a slow test
