@@ -103,7 +103,12 @@ public:
     void frame(World& w, engine::LogCapture& log) {
         const long long f = w.time.frameCount;
         for (auto& line : log.errors()) problem(f, "error line: " + line);
-        saves += log.count("saving");
+        if (const int written = log.count("saving")) {
+            saves += written;
+            // Load Game reads the last save, which a resting statue's checkpoint does not write.
+            if (auto* p = w.findFirst<game::Player>(); p && p->checkPoint)
+                savedScene_ = p->checkPoint->psa.scene.value_or("");
+        }
         log.clear();
         checkWorld(w, f);
         checkArrival(w, f);
@@ -124,6 +129,7 @@ private:
     Goal goal_ = Goal::Title;
     long long deadline_ = 600, nextChange_ = 0, nextClick_ = 0;
     std::string expectScene_, clickOnMenu_, titleChoice_, goalRoom_;
+    std::string savedScene_;  // the checkpoint's room in the save file; "" before the first save
     Vec3 target_;
     engine::ObjectRef statue_, door_;
     std::map<std::string, bool> known_;
@@ -270,7 +276,7 @@ private:
                 cause_ = clickOnMenu_ == "Load Game" ? soak::Cause::Checkpoint : soak::Cause::Start;
                 if (clickOnMenu_ == "Load Game") {
                     ++loads;
-                    settle(f, p->checkPoint && p->checkPoint->psa.scene ? *p->checkPoint->psa.scene : "");
+                    settle(f, savedScene_);
                 } else {
                     ++newGames;
                     settle(f, "Room 1");
