@@ -1,8 +1,12 @@
 // Runs every benchmark, then judges each ratio by the median of interleaved pairs of runs of its
-// benchmarks (see bench/Ratios.h).
+// benchmarks (see bench/Ratios.h), each run in a fresh process of this binary.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +14,9 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 #include "bench/Ratios.h"
 
@@ -116,7 +123,100 @@ struct Judged {
     std::string failed;  // a benchmark of the ratio that failed during the pairs, and why
 };
 
-// Runs the ratio's benchmarks one after the other, `pairs` times over, one value a pair.
+// The descriptor a child run writes its times to: "time\tNAME\tSECONDS" and "failed\tNAME\tWHY" lines.
+constexpr int ResultFd = 3;
+constexpr const char* ChildFlag = "--ratio_child";
+
+// How the pairs' runs are started: this binary again, with the arguments it was given (less its
+// filter and outputs, which are the main run's), the child flag and one benchmark's filter.
+struct Child {
+    std::string self;
+    std::vector<std::string> passed;
+};
+
+Child& child() {
+    static Child c;
+    return c;
+}
+
+bool passedOn(const char* arg) {
+    for (const char* own : {"--benchmark_filter", "--benchmark_out", "--benchmark_format", "--benchmark_list_tests",
+                            "--benchmark_color"})
+        if (std::strncmp(arg, own, std::strlen(own)) == 0) return false;
+    return true;
+}
+
+// One run of the benchmarks `filter` matches, in a process of its own: it starts from the heap,
+// caches and page layout a run alone has, whatever this process ran before. A child that cannot be
+// started, dies or reports nothing fails the benchmark with the reason.
+void runAlone(const std::string& filter, Times& times) {
+    std::vector<std::string> args{child().self, ChildFlag, "--benchmark_filter=" + filter};
+    args.insert(args.end(), child().passed.begin(), child().passed.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) {
+        times.failed[filter] = std::string("no pipe for a child run: ") + std::strerror(errno);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], ResultFd);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, child().self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        times.failed[filter] = std::string("could not start a child run: ") + std::strerror(spawned);
+        return;
+    }
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        times.failed[filter] = WIFSIGNALED(status) ? "its run died of signal " + std::to_string(WTERMSIG(status))
+                                                   : "its run exited with " + std::to_string(WEXITSTATUS(status));
+        return;
+    }
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        const std::size_t a = line.find('\t'), b = line.find('\t', a == std::string::npos ? a : a + 1);
+        if (b == std::string::npos) continue;
+        const std::string kind = line.substr(0, a), name = line.substr(a + 1, b - a - 1), rest = line.substr(b + 1);
+        if (kind == "time") times.seconds[name] = std::strtod(rest.c_str(), nullptr);
+        else if (kind == "failed") times.failed[name] = rest;
+    }
+}
+
+// The child's side: run what the filter matches and hand the times back.
+int runAsChild(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Quiet quiet;
+    benchmark::RunSpecifiedBenchmarks(&quiet);
+    benchmark::Shutdown();
+    FILE* out = fdopen(ResultFd, "w");
+    if (!out) return 1;
+    for (const auto& [name, seconds] : quiet.times.seconds) std::fprintf(out, "time\t%s\t%.17g\n", name.c_str(), seconds);
+    for (const auto& [name, why] : quiet.times.failed) std::fprintf(out, "failed\t%s\t%s\n", name.c_str(), why.c_str());
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// Runs the ratio's benchmarks one after the other, `pairs` times over, one value a pair; each run
+// in a fresh process, so that both sides start as they would alone.
 Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
     Judged j;
     std::vector<std::string> benchmarks;
@@ -126,14 +226,14 @@ Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
     }
     std::vector<double> values;
     for (int i = 0; i < pairs; ++i) {
-        Quiet quiet;
-        for (const auto& f : benchmarks) benchmark::RunSpecifiedBenchmarks(&quiet, f);
-        if (!quiet.times.failed.empty()) {
-            j.failed = quiet.times.failed.begin()->first + ": " + quiet.times.failed.begin()->second;
+        Times round;
+        for (const auto& f : benchmarks) runAlone(f, round);
+        if (!round.failed.empty()) {
+            j.failed = round.failed.begin()->first + ": " + round.failed.begin()->second;
             return j;
         }
         try {
-            values.push_back(r.value([&](const std::string& name) { return quiet.times.seconds.at(name); }));
+            values.push_back(r.value([&](const std::string& name) { return round.seconds.at(name); }));
         } catch (const std::out_of_range&) {
             j.failed = r.name + ": a benchmark it names did not run again";
             return j;
@@ -183,7 +283,17 @@ bool print(const std::string& name, double value, double target, const std::stri
 // Exits 1 when a ratio misses its target or a benchmark failed, naming each on stderr, so that a
 // script running the benchmarks cannot take a regression for a pass.
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], bench::ChildFlag) == 0) {
+        argv[1] = argv[0];
+        return bench::runAsChild(argc - 1, argv + 1);
+    }
     const int pairs = bench::takePairs(argc, argv);
+    // The path of this very binary, whatever the working folder or PATH; argv[0] if /proc is missing.
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    bench::child().self = length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string(argv[0]);
+    for (int i = 1; i < argc; ++i)
+        if (bench::passedOn(argv[i])) bench::child().passed.push_back(argv[i]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::Recorder recorder;

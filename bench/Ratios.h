@@ -4,8 +4,9 @@
 // VALUE is usually the first benchmark's real time per iteration over the second's; lower is better.
 // On a shared machine the load moves between two benchmarks timed a minute apart, so a ratio is not
 // taken from the main run: its benchmarks are run again in turn, A B A B ..., and each pair gives one
-// value from times measured moments apart. VALUE is the median of the pairs' values, LOW-HIGH their
-// spread.
+// value from times measured moments apart. Each of those runs is a fresh process of the benchmarks
+// binary, so neither side inherits the heap and caches of what ran before it. VALUE is the median of
+// the pairs' values, LOW-HIGH their spread.
 #include <functional>
 #include <string>
 #include <vector>
