@@ -1,44 +1,17 @@
-// Writes the seed saves of fuzz/corpus: saves as the game writes them, from a fresh game to a long one.
+// Writes the seed saves of fuzz/corpus (fuzz/SaveSeeds.h).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "fuzz/SaveFileSupport.h"
+#include "fuzz/SaveSeeds.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
         return 2;
     }
-    using namespace game;
-    std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    auto put = [&](const char* name, const SaveFile& s) { std::ofstream(dir / name, std::ios::binary) << encodeSaveFile(s); };
-
-    SaveFile first{"Room 1"};
-    first.playerData.scene = "Room 1";
-    first.playerData.checkpoint = std::make_shared<Checkpoint>();
-    first.playerData.checkpoint->psa.scene = "Room 1";
-    first.playerData.checkpoint->cpsd_list = {{{3, -4}, true, true}};
-    put("first-checkpoint", first);
-
-    put("mid-game", testing_support::sampleSave());
-
-    auto late = testing_support::sampleSave();
-    for (int room = 1; room <= 12; ++room) {
-        roomSaveData r = late.rooms[0];
-        r.roomID = "Room " + std::to_string(room);
-        for (int kind = room; kind <= 19; kind += 12) {  // every kind once over the rooms
-            enemySaveData e = r.esa_list[0];
-            e.enemyType = static_cast<Enemy_Type>(kind);
-            e.pos = {kind * 1.5f, room * -2.25f};
-            r.esa_list.push_back(e);
-        }
-        late.rooms.push_back(r);
-    }
-    late.rooms.erase(late.rooms.begin(), late.rooms.begin() + 2);
-    late.currentScene = "Room 12";
-    late.playerData.checkpoint->psa.scene = "Room 12";
-    put("late-game", late);
+    for (const auto& [name, bytes] : fuzzing::saveSeeds()) std::ofstream(dir / name, std::ios::binary) << bytes;
     return 0;
 }

@@ -330,9 +330,9 @@ def room2():
 
 
 def room3():
-    # Spitters: a statue in the first cave keeps the place before the fight. The only way on
+    # Bats: a statue in the first cave keeps the place before the fight. The only way on
     # crosses the hall, from its south-west corner to the door high in the north-east, past two
-    # spitters and a slime among stalagmites and the third spitter up by the door.
+    # bats and a slime among stalagmites and the third bat up by the door.
     return Room(3, [
         "########################################",
         "########################################",
@@ -356,7 +356,7 @@ def room3():
 
 
 def room4():
-    # Shooters: one alone in the first cave, then two in a hall where the red field throws them
+    # Spitter bulbs: one alone in the first cave, then two in a hall where the red field throws them
     # back and the gold one holds them; the orb rolls between.
     return Room(4, [
         "########################################",
@@ -381,7 +381,7 @@ def room4():
 
 
 def room5():
-    # Keys: a keyholder and a spitter carrying a key; both locks (the way on and the heart vault)
+    # Keys: a keyholder and a bat carrying a key; both locks (the way on and the heart vault)
     # open once both are dead. The statue keeps the place without saving.
     return Room(5, [
         "########################################",

@@ -16,7 +16,7 @@ namespace game {
 // shooters stays a bounded amount of work a frame.
 class LiveShots {
 public:
-    // A shipped room holds at most a dozen or so at once (a spitter's and a shooter's volleys).
+    // A shipped room holds at most a dozen or so at once (a bat's spits and a spitter bulb's sprays).
     static constexpr std::size_t MaxLiveShots = 128;
 
     static LiveShots& of(engine::World& world);

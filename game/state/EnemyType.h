@@ -33,9 +33,9 @@ enum class EnemyTrait {
     ROW(ENEMY1_CORPSE,          1,  Corpse,        "slime's remains",                     "Prefabs/Enemy1corpse",                 true,  E{},                       None)           \
     ROW(ENEMY1,                 2,  ChaseAndDash,  "slime",                               "Prefabs/Enemy1",                       true,  E::ENEMY1_CORPSE,          None)           \
     ROW(ENEMY2_CORPSE,          3,  Corpse,        "bat's remains",                       "Prefabs/Enemy2corpse",                 true,  E{},                       None)           \
-    ROW(ENEMY2,                 4,  EvadeAndAim,   "bat that spits (the rooms' spitter)", "Prefabs/Enemy2",                       true,  E::ENEMY2_CORPSE,          None)           \
-    ROW(ENEMY3_CORPSE,          5,  Corpse,        "spitter's remains",                   "Prefabs/Enemy3corpse",                 true,  E{},                       None)           \
-    ROW(ENEMY3,                 6,  EvadeAndSpray, "spitter bulb (the rooms' shooter)",   "Prefabs/Enemy3",                       true,  E::ENEMY3_CORPSE,          None)           \
+    ROW(ENEMY2,                 4,  EvadeAndAim,   "bat",                                 "Prefabs/Enemy2",                       true,  E::ENEMY2_CORPSE,          None)           \
+    ROW(ENEMY3_CORPSE,          5,  Corpse,        "spitter bulb's remains",              "Prefabs/Enemy3corpse",                 true,  E{},                       None)           \
+    ROW(ENEMY3,                 6,  EvadeAndSpray, "spitter bulb",                        "Prefabs/Enemy3",                       true,  E::ENEMY3_CORPSE,          None)           \
     ROW(KEYHOLDER,              7,  ChaseAndDash,  "horned beetle with a key",            "Prefabs/Keyholder",                    true,  E::ENEMY1_CORPSE,          OwnKey)         \
     ROW(ENEMY1_MINIBOSS,        8,  ChaseAndDash,  "crowned slime (miniboss)",            "Prefabs/Enemy1 MiniBoss Variant",      true,  E::ENEMY1_MINICORPSE,      Miniboss)       \
     ROW(ENEMY1_MINICORPSE,      9,  Corpse,        "crowned slime's remains",             "Prefabs/Enemy1MiniBosscorpse Variant", true,  E{},                       None)           \

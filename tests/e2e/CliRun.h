@@ -39,9 +39,9 @@ inline std::string readFile(const std::filesystem::path& p) {
 }
 
 // `env` is prefixed to the command line as it is ("env -u DISPLAY").
-inline Run runGame(const std::vector<std::string>& args, const std::string& env = "") {
+inline Run runBinary(const std::string& binary, const std::vector<std::string>& args, const std::string& env = "") {
     auto dir = scratch("run");
-    std::string cmd = env + (env.empty() ? "" : " ") + quoted(DEEPCAVE_GAME_BINARY);
+    std::string cmd = env + (env.empty() ? "" : " ") + quoted(binary);
     for (auto& a : args) cmd += " " + quoted(a);
     cmd += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string()) + " </dev/null";
     int rc = std::system(cmd.c_str());
@@ -50,6 +50,10 @@ inline Run runGame(const std::vector<std::string>& args, const std::string& env 
     r.out = readFile(dir / "out");
     r.err = readFile(dir / "err");
     return r;
+}
+
+inline Run runGame(const std::vector<std::string>& args, const std::string& env = "") {
+    return runBinary(DEEPCAVE_GAME_BINARY, args, env);
 }
 
 }  // namespace e2e

@@ -1,9 +1,10 @@
 // A short soak of the real game: the random player takes doors, saves, dies and loads in the
 // three-room soak folder with no error line and the world whole after every frame. The tour walks
 // every door of the shipped world both ways and dies past every checkpoint. And the soak itself
-// must notice a broken world.
+// must notice a broken world, and tell a leak from where play happened to be.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -11,23 +12,13 @@
 
 #include "engine/core/Fields.h"
 #include "tests/e2e/CliRun.h"
+#include "tools/soak/MemoryWatch.h"
 
 namespace {
 
 const std::filesystem::path soakContent = std::filesystem::path(DEEPCAVE_FIXTURE_DIR) / "soak";
 
-e2e::Run runSoak(const std::vector<std::string>& args) {
-    auto dir = e2e::scratch("soak");
-    std::string cmd = e2e::quoted(DEEPCAVE_SOAK_BINARY);
-    for (auto& a : args) cmd += " " + e2e::quoted(a);
-    cmd += " >" + e2e::quoted((dir / "out").string()) + " 2>" + e2e::quoted((dir / "err").string()) + " </dev/null";
-    int rc = std::system(cmd.c_str());
-    e2e::Run r;
-    r.exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = e2e::readFile(dir / "out");
-    r.err = e2e::readFile(dir / "err");
-    return r;
-}
+e2e::Run runSoak(const std::vector<std::string>& args) { return e2e::runBinary(DEEPCAVE_SOAK_BINARY, args); }
 
 long long counted(const std::string& out, const std::string& what) {
     std::smatch m;
@@ -62,7 +53,7 @@ TEST(Soak, TheSoakRoomsPassTheContentCheck) {
 TEST(Soak, ShortRunTakesDoorsSavesDiesAndLoadsCleanly) {
     // A short run is still settling in (each room's art is first read here), so memory is left to
     // the long run.
-    auto r = runSoak({"--frames", "2400", "--seed", "8", "--content", soakContent.string(), "--max-growth-kib", "-1"});
+    auto r = runSoak({"--frames", "2400", "--seed", "1", "--content", soakContent.string(), "--max-growth-kib", "-1"});
     EXPECT_EQ(r.exit, 0) << r.out << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("soak: passed"), std::string::npos) << r.out;
@@ -145,4 +136,81 @@ TEST(Soak, TheTourWalksEveryDoorBothWaysAndComesBackToEveryCheckpoint) {
     EXPECT_EQ(counted(r.out, "respawns"), respawns) << "a death in every room past each checkpoint\n" << r.out;
     EXPECT_EQ(counted(r.out, "restarts"), 1) << "a death before any checkpoint\n" << r.out;
     EXPECT_EQ(counted(r.out, "new games"), 1) << r.out;
+}
+
+namespace {
+
+// A made-up run of 100,000 frames sampled every 100, warm at 20,000: play moves between a new game
+// in the first room (nothing remembered) and Rooms 3, 5 and 8 with the rooms before them
+// remembered, which hold 400, 700 and 1,500 KiB more; `deep(frame)` sends it down the chain, 2,000
+// frames a room; `leak(frame)` is what a leak has added by then.
+std::vector<soak::MemorySample> madeUpRun(const std::function<long long(long long)>& leak,
+                                          const std::function<bool(long long)>& deep) {
+    std::vector<soak::MemorySample> run;
+    for (long long f = 100; f <= 100000; f += 100) {
+        const int place = deep(f) ? 1 + static_cast<int>(f / 2000 % 3) : 0;
+        const long long wobble = (f / 100) % 7 * 40;  // shots and particles come and go
+        const long long held[] = {0, 400, 700, 1500};
+        const char* scene[] = {"Room 1", "Room 3", "Room 5", "Room 8"};
+        const int remembered[] = {0, 2, 4, 7};
+        run.push_back({f, 15000 + held[place] + wobble + leak(f), -1, scene[place], remembered[place]});
+    }
+    return run;
+}
+
+}  // namespace
+
+TEST(SoakMemory, AnHonestRunPassesWherePlayWasAndThroughAStepUpButALeakFails) {
+    auto alternating = [](long long f) { return f / 6000 % 2 == 1; };
+    // Never in the first room in one half: the least held over a half is then no guide at all.
+    auto deepFirst = [](long long f) { return f < 60000 || f / 6000 % 4 == 0; };
+    auto deepLast = [](long long f) { return f >= 60000 || f / 6000 % 4 == 0; };
+    auto none = [](long long) { return 0LL; };
+    auto perDoor = [](long long kib) {  // a door every 250 frames
+        return [kib](long long f) { return f / 250 * kib; };
+    };
+    struct Case {
+        const char* what;
+        std::function<long long(long long)> leak;
+        std::function<bool(long long)> deep;
+        bool fails;
+    } cases[] = {
+        {"honest, alternating", none, alternating, false},
+        {"honest, deep first", none, deepFirst, false},
+        {"honest, deep last", none, deepLast, false},
+        {"1 KiB a door", perDoor(1), alternating, true},
+        {"1 KiB a door, deep first", perDoor(1), deepFirst, true},
+        {"1 KiB a door, deep last", perDoor(1), deepLast, true},
+        // Rooms first met before the run is warm grow what is held; that is the working set.
+        {"working set before warm", [](long long f) { return std::min(f, 20000LL) / 10; }, alternating, false},
+        // A busier fight than any before moves a store's mark up once, for good.
+        {"a store's mark steps up", [](long long f) { return f < 55000 ? 0LL : 256LL; }, alternating, false},
+        {"a store's mark steps up, 1 KiB a door", [](long long f) { return (f < 55000 ? 0 : 256) + f / 250; },
+         deepFirst, true},
+    };
+    for (const auto& c : cases) {
+        auto v = soak::judgeMemory(madeUpRun(c.leak, c.deep), 20000, 100000, 64);
+        EXPECT_TRUE(v.judged) << c.what << ": " << v.said;
+        EXPECT_EQ(v.failed, c.fails) << c.what << ": " << v.said;
+    }
+}
+
+TEST(SoakMemory, NoVerdictWithoutAWarmRunOrAHeapToRead) {
+    auto run = madeUpRun([](long long f) { return f; }, [](long long f) { return f / 6000 % 2 == 1; });
+    auto unread = run;
+    for (auto& s : unread) s.heapKiB = -1;  // a sanitizer's allocator
+    auto onePlace = run;
+    for (auto& s : onePlace) s.scene = "Room 1", s.remembered = 0;
+    const struct {
+        const char* what;
+        std::vector<soak::MemorySample> samples;
+        long long warm;
+    } cases[] = {{"never warm", run, -1}, {"warm at the last frame", run, 100000}, {"heap unread", unread, 20000},
+                 {"one place", onePlace, 20000}};
+    for (const auto& c : cases) {
+        auto v = soak::judgeMemory(c.samples, c.warm, 100000, 64);
+        EXPECT_FALSE(v.judged) << c.what;
+        EXPECT_FALSE(v.failed) << c.what;
+        EXPECT_NE(v.said.find("not judged"), std::string::npos) << c.what << ": " << v.said;
+    }
 }

@@ -1,4 +1,4 @@
-"""The enemies: slimes and the miniboss, the bat, the spitter, the rock golem, the collector,
+"""The enemies: slimes and the miniboss, the bat, the spitter bulb, the rock golem, the collector,
 the key holder and the Luminary with its run, roll and attack burst."""
 import math
 
@@ -140,7 +140,7 @@ def enemy2_sheet():
 
 
 def spitter_frame(i, dead=False, idle=False):
-    """Spitter; idle keeps the mouth shut and the bulb breathes, blinking on frame 3."""
+    """Spitter bulb; idle keeps the mouth shut and the bulb breathes, blinking on frame 3."""
     c = Canvas(16, 16)
     # stone base
     c.shaded_poly([(3, 11), (13, 11), (14, 15), (2, 15)], ["Y0", "Y0", "Y1"])

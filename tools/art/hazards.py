@@ -220,7 +220,7 @@ def laser_sheet_full():
 
 
 def spray_shot_frame(f):
-    """The spitter's spray pellet: a red-hot seed with an ember trail, aimed right."""
+    """The spitter bulb's spray pellet: a red-hot seed with an ember trail, aimed right."""
     c = Canvas(8, 8)
     c.sphere(4.6, 4, 1.9, 1.7, ["R0", "R1", "R2"], dither=False)
     c.set(4, 3, "G2")

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -44,6 +45,7 @@
 #include "game/hazards/CheckPointController.h"
 #include "game/player/Player.h"
 #include "game/state/Door.h"
+#include "tools/ScratchFolder.h"
 
 namespace {
 
@@ -272,8 +274,14 @@ int main(int argc, char** argv) {
         else if (a == "--frames") frames = std::atoll(argv[i + 1]);
         else if (a == "--seed") seed = static_cast<std::uint32_t>(std::atoll(argv[i + 1]));
     }
-    const auto data = std::filesystem::temp_directory_path() / "deepcave-playbot";
-    std::filesystem::remove_all(data);
+    // A data folder of this run's own: bots run side by side must not share (and delete) a save.
+    std::optional<tools::ScratchFolder> data;
+    try {
+        data.emplace("deepcave-playbot");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "playbot: %s\n", e.what());
+        return 2;
+    }
 
     engine::registerEngineComponents();
     game::registerGameComponents();
@@ -281,7 +289,7 @@ int main(int argc, char** argv) {
     run.headless = true;
     run.frames = static_cast<int>(frames);
     run.seed = seed;
-    run.dataDir = data;
+    run.dataDir = data->path();
     Bot bot;
     long long doneAt = -1;
     {
@@ -296,7 +304,6 @@ int main(int argc, char** argv) {
         });
         runner.run("Room 1");
     }
-    std::filesystem::remove_all(data);
     std::ofstream(out) << "# The play bot's way from the title to the boss's death (tools/playbot/PlayBot.cpp, seed "
                        << seed << "): replay it with --headless --seed " << seed << ".\n"
                        << bot.script.str();

@@ -2,14 +2,14 @@
 // walks, attacks, rolls, takes doors, takes checkpoints, dies and continues, and goes back to the
 // title screen to load the saved game or start a new one. After every frame it checks that the
 // world still holds together and that nothing went to the error log, and in the frame of every
-// room load that the player arrived where it should (Arrivals.h); memory must stay flat.
+// room load that the player arrived where it should (Arrivals.h); once the run is warm, the heap
+// in use must stay flat (MemoryWatch.h).
 // With --tour it plays the door tour of DoorTour.h instead, and ends when the tour is done.
 //
-//   soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K] [--tour]
+//   soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K]
+//        [--memory-trace FILE.csv] [--tour]
 //
 // Prints what it did and every problem, one a line; exits 0 when there was none.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,9 +47,11 @@
 #include "game/state/Door.h"
 #include "game/state/SaveFileFormat.h"
 #include "game/state/SaveManager.h"
+#include "tools/ScratchFolder.h"
 #include "tools/soak/Arrivals.h"
 #include "tools/soak/DoorTour.h"
 #include "tools/soak/Driver.h"
+#include "tools/soak/MemoryWatch.h"
 
 namespace {
 
@@ -59,21 +63,10 @@ struct Options {
     long long frames = 100000;
     std::uint32_t seed = 1;
     std::filesystem::path content, dataDir;
-    long long maxGrowthKiB = 2048;  // negative: not checked
+    long long maxGrowthKiB = 64;  // the heap in use, a third of the warm run (MemoryWatch.h); negative: unchecked
+    std::filesystem::path memoryTrace;
     bool tour = false;
 };
-
-long long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmRSS:") {
-            long long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    return -1;
-}
 
 // Every component of a kind, active or not, so a stray inactive copy is counted too.
 template <class T>
@@ -96,7 +89,9 @@ public:
     explicit RandomPlayer(const Options& o) : options_(o), rng_(o.seed) {}
 
     long long doors = 0, deaths = 0, saves = 0, loads = 0, newGames = 0;
-    long long rssAtTenth = -1, rssAtEnd = -1;
+    std::vector<soak::MemorySample> memorySamples;
+    long long warmFrame = -1;  // the first frame by which every room, a save, a load and a death were seen
+    long long residentWhenWarm = -1;
     long long problemCount = 0;
     std::vector<std::string> problems;  // the first few; a broken run must not grow without end
 
@@ -113,13 +108,25 @@ public:
         checkWorld(w, f);
         checkArrival(w, f);
         act(w, f);
-        if (f == options_.frames / 10) rssAtTenth = residentKiB();
-        if (f >= options_.frames) rssAtEnd = residentKiB();
+        watchMemory(w, f);
+    }
+
+    // What the run has not yet seen of what makes it warm; "" once warm.
+    std::string notYetSeen() const {
+        std::string missing;
+        auto add = [&](const std::string& what) { missing += (missing.empty() ? "" : ", ") + what; };
+        for (const auto& room : roomsToEnter_) add(room);
+        if (saves == 0) add("a save");
+        if (loads == 0) add("a load");
+        if (deaths == 0) add("a death");
+        return missing;
     }
 
 private:
     // What the player is up to; each goal has a frame by which it must have happened.
     enum class Goal { Title, Wander, Door, Checkpoint, Dead, ToMainMenu, AtMainMenu, Settle };
+
+    static constexpr long long memoryEvery = 100;  // frames between samples
 
     const Options& options_;
     std::mt19937 rng_;
@@ -133,6 +140,32 @@ private:
     Vec3 target_;
     engine::ObjectRef statue_, door_;
     std::map<std::string, bool> known_;
+
+    std::set<std::string> roomsToEnter_ = roomsOf(options_.content);
+
+    static std::set<std::string> roomsOf(const std::filesystem::path& content) {
+        std::set<std::string> rooms;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(content / "rooms", ec))
+            if (e.path().extension() == ".tmj") rooms.insert(e.path().stem().string());
+        return rooms;
+    }
+
+    void watchMemory(World& w, long long f) {
+        if (warmFrame < 0) {
+            if (state(w) == GameState::InGame) roomsToEnter_.erase(w.scenes().activeName());
+            if (roomsToEnter_.empty() && saves > 0 && loads > 0 && deaths > 0) {
+                warmFrame = f;
+                residentWhenWarm = soak::residentKiB();
+            }
+        }
+        if (f % memoryEvery != 0 && f < options_.frames) return;
+        // Reserved once, so the samples themselves do not grow the heap they measure.
+        if (memorySamples.empty()) memorySamples.reserve(static_cast<std::size_t>(options_.frames / memoryEvery + 2));
+        auto* memory = firstOfAll<game::SaveManager>(w);
+        memorySamples.push_back({f, soak::heapInUseKiB(), soak::residentKiB(), w.scenes().activeName(),
+                                 memory ? static_cast<int>(memory->rooms.size()) : 0});
+    }
 
     void problem(long long f, const std::string& what) {
         ++problemCount;
@@ -314,7 +347,8 @@ private:
         if (chance(0.01)) drive_.press(w, "K");
 
         const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
-        if (r < 1.0 / 200) goToDoor(w, f, p);
+        if (!roomsToEnter_.empty() && chance(1.0 / 40)) goToDoor(w, f, p);  // on to the rooms not yet seen
+        else if (r < 1.0 / 200) goToDoor(w, f, p);
         else if (r < 1.0 / 200 + 1.0 / 600) goToCheckpoint(w, f, p);
         else if (r < 1.0 / 200 + 1.0 / 600 + 1.0 / 1500) die(w, f, p);
         else if (r < 1.0 / 200 + 1.0 / 600 + 1.0 / 1500 + 1.0 / 2500) toMainMenu(w, f, "Load Game");
@@ -324,6 +358,12 @@ private:
     // Close to a door, on the room's side of it, then walk in.
     void goToDoor(World& w, long long f, game::Player& p) {
         auto all = w.findAll<game::Door>();
+        // Until every room has been entered, a door into a new one when there is one: the run is
+        // warm sooner, and its memory is judged over more of it.
+        std::vector<game::Door*> toNew;
+        for (auto* d : all)
+            if (roomsToEnter_.contains(d->goToScene)) toNew.push_back(d);
+        if (!toNew.empty()) all = std::move(toNew);
         if (all.empty()) return;
         auto* door = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
         target_ = door->object().position();
@@ -375,6 +415,7 @@ bool parse(int argc, char** argv, Options& o) {
             else if (a == "--content") o.content = value();
             else if (a == "--data-dir") o.dataDir = value();
             else if (a == "--max-growth-kib") o.maxGrowthKiB = std::stoll(value());
+            else if (a == "--memory-trace") o.memoryTrace = value();
             else if (a == "--tour") o.tour = true;
             else throw std::invalid_argument("unknown argument " + a);
         } catch (const std::exception& e) {
@@ -421,17 +462,22 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K] [--tour]\n");
+                     "usage: soak [--frames N] [--seed S] [--content DIR] [--data-dir DIR] [--max-growth-kib K] "
+                     "[--memory-trace FILE.csv] [--tour]\n");
         return 2;
     }
     engine::registerEngineComponents();
     game::registerGameComponents();
-    // A fresh data folder unless one is given: every run starts without a save.
-    std::filesystem::path scratch;
+    // A fresh data folder of this run's own unless one is given: every run starts without a save.
+    std::optional<tools::ScratchFolder> scratch;
     if (options.dataDir.empty()) {
-        scratch = std::filesystem::temp_directory_path() / ("deepcave-soak-" + std::to_string(getpid()));
-        std::filesystem::remove_all(scratch);
-        options.dataDir = scratch;
+        try {
+            scratch.emplace("deepcave-soak");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "soak: %s\n", e.what());
+            return 2;
+        }
+        options.dataDir = scratch->path();
     }
 
     if (options.content.empty()) {
@@ -479,22 +525,35 @@ int main(int argc, char** argv) {
         else runner.setFrameHook([&](World& w) { player.frame(w, log); });
         status = runner.run("Room 1");
     }
-    if (!scratch.empty()) std::filesystem::remove_all(scratch);
+    scratch.reset();
     if (options.tour) return tourResult(tour, status);
 
-    const long long growth = player.rssAtEnd - player.rssAtTenth;
     std::printf("soak: %lld frames, seed %u: %lld doors taken, %lld saves, %lld deaths, %lld loads, %lld new games\n",
                 options.frames, options.seed, player.doors, player.saves, player.deaths, player.loads,
                 player.newGames);
-    std::printf("soak: resident memory %lld KiB at 10%%, %lld KiB at the end (%+lld KiB)\n", player.rssAtTenth,
-                player.rssAtEnd, growth);
     auto fail = [&](const std::string& what) {
         std::fprintf(stderr, "soak: %s\n", what.c_str());
         ++player.problemCount;
         player.problems.push_back(what);
     };
-    if (options.maxGrowthKiB >= 0 && growth > options.maxGrowthKiB)
-        fail("resident memory grew by " + std::to_string(growth) + " KiB");
+    if (!options.memoryTrace.empty()) {
+        std::ofstream trace(options.memoryTrace);
+        trace << "frame,heap_kib,resident_kib,scene,remembered\n";
+        for (const auto& m : player.memorySamples)
+            trace << m.frame << ',' << m.heapKiB << ',' << m.residentKiB << ',' << m.scene << ',' << m.remembered << '\n';
+        if (!trace) fail("cannot write the memory trace " + options.memoryTrace.string());
+    }
+    auto verdict = soak::judgeMemory(player.memorySamples, player.warmFrame, options.frames, options.maxGrowthKiB);
+    if (player.warmFrame < 0) verdict.said = "memory not judged: the run never saw " + player.notYetSeen();
+    const long long residentAtEnd = player.memorySamples.empty() ? -1 : player.memorySamples.back().residentKiB;
+    if (player.warmFrame >= 0)
+        std::printf("soak: %s; resident memory %lld KiB when warm, %lld KiB at the end\n", verdict.said.c_str(),
+                    player.residentWhenWarm, residentAtEnd);
+    else
+        std::printf("soak: %s; resident memory %lld KiB at the end\n", verdict.said.c_str(), residentAtEnd);
+    if (verdict.failed)
+        fail("the heap in use grew steadily once warm: " + std::to_string(verdict.riseKiB[0]) + " KiB, then " +
+             std::to_string(verdict.riseKiB[1]) + " KiB, a third of the run");
     if (status != 0) fail("the game exited with status " + std::to_string(status));
     if (player.problemCount > 0) {
         std::printf("soak: FAILED, %lld problems (the first: %s)\n", player.problemCount, player.problems.front().c_str());

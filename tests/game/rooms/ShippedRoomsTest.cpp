@@ -339,7 +339,7 @@ struct Ground {
 
 // No room's fight can be walked round: every way from the west door to the east door comes within
 // reach of one of its enemies. Room 3, the hardest of the early rooms, keeps a statue where the
-// player arrives, reached before anything wakes, and its way on crosses the spitters' hall: at
+// player arrives, reached before anything wakes, and its way on crosses the bats' hall: at
 // least 25 tiles within their reach (along its bottom edge it was 19), over four seconds of
 // rolling under fire.
 TEST_F(ShippedRooms, EveryFightStandsOnTheWayOnAndRoom3HasAStatueBeforeIt) {
