@@ -97,6 +97,8 @@ void GameFrame(benchmark::State& state) {
     // A frame that fails somewhere is cheaper, not faster: it must not pass for a measurement.
     if (!errors.errors().empty()) state.SkipWithError(errors.errors().front().c_str());
     state.counters["enemies"] = static_cast<double>(h.world.count<game::Enemy>());
+    // Components the frame still calls on (the crowd's silent sources and idle drivers are out).
+    state.counters["walked"] = static_cast<double>(h.world.frameWalkSize());
 }
 
 // The same crowd in plain Box2D: the player a static circle, each enemy a dynamic circle of the
