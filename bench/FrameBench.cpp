@@ -259,10 +259,14 @@ BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(b
 
 const bench::AddRatio frame200("frame_vs_box2d_200", "cpu:GameFrame/200/iterations:240/process_time/real_time",
                                "cpu:RawBox2dFrame/200/iterations:240/process_time/real_time", 1.5);
+// The ratios near their targets spread over a third and more between pairs on a loaded machine
+// (whose caches the other builds share): nine pairs for those, so that one slow pair moves the
+// median less (see docs/performance.md).
+constexpr int WidePairs = 9;
 const bench::AddRatio frame1000("frame_vs_box2d_1000", "cpu:GameFrame/1000/iterations:240/process_time/real_time",
-                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3);
+                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3, WidePairs);
 const bench::AddRatio frame5000("frame_vs_box2d_5000", "cpu:GameFrame/5000/iterations:60/process_time/real_time",
-                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5);
+                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5, WidePairs);
 const bench::AddRatio frame20000("frame_vs_box2d_20000", "cpu:GameFrame/20000/iterations:60/process_time/real_time",
                                  "cpu:RawBox2dFrame/20000/iterations:60/process_time/real_time", 1.5);
 BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -280,7 +284,7 @@ const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench
             s("cpu:GameFrame/200/iterations:240/process_time/real_time")) /
            (s("cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time") /
             s("cpu:RawBox2dFrame/200/iterations:240/process_time/real_time"));
-}, 1.05);
+}, 1.05, WidePairs);
 
 // A room's crowd made from its template, and the same crowd unloaded after a frame in play, enemy by
 // enemy in the order they were made, as a scene unload goes through its objects.
