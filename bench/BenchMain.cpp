@@ -246,9 +246,10 @@ Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
     return j;
 }
 
-// `--ratio_pairs=N` taken out of the arguments before Google Benchmark reads them.
+// `--ratio_pairs=N` taken out of the arguments before Google Benchmark reads them; 0 when not
+// given: each ratio's own number.
 int takePairs(int& argc, char** argv) {
-    int pairs = DefaultPairs;
+    int pairs = 0;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--ratio_pairs=", 14) == 0) pairs = std::max(1, std::atoi(argv[i] + 14));
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
         if (names.empty() || !std::all_of(names.begin(), names.end(),
                                           [&](const std::string& n) { return recorder.times.seconds.contains(n); }))
             continue;
-        const auto j = bench::judge(r, names, pairs);
+        const auto j = bench::judge(r, names, pairs > 0 ? pairs : r.pairs);
         if (!j.failed.empty()) {
             failed[r.name] = j.failed;
             continue;

@@ -97,6 +97,8 @@ void GameFrame(benchmark::State& state) {
     // A frame that fails somewhere is cheaper, not faster: it must not pass for a measurement.
     if (!errors.errors().empty()) state.SkipWithError(errors.errors().front().c_str());
     state.counters["enemies"] = static_cast<double>(h.world.count<game::Enemy>());
+    // Components the frame still calls on (the crowd's silent sources and idle drivers are out).
+    state.counters["walked"] = static_cast<double>(h.world.frameWalkSize());
 }
 
 // The same crowd in plain Box2D: the player a static circle, each enemy a dynamic circle of the
@@ -257,10 +259,14 @@ BENCHMARK(RawBox2dFrame)->Arg(5000)->Arg(20000)->Iterations(LargeFrames)->Unit(b
 
 const bench::AddRatio frame200("frame_vs_box2d_200", "cpu:GameFrame/200/iterations:240/process_time/real_time",
                                "cpu:RawBox2dFrame/200/iterations:240/process_time/real_time", 1.5);
+// The ratios near their targets spread over a third and more between pairs on a loaded machine
+// (whose caches the other builds share): nine pairs for those, so that one slow pair moves the
+// median less (see docs/performance.md).
+constexpr int WidePairs = 9;
 const bench::AddRatio frame1000("frame_vs_box2d_1000", "cpu:GameFrame/1000/iterations:240/process_time/real_time",
-                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3);
+                                "cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time", 1.3, WidePairs);
 const bench::AddRatio frame5000("frame_vs_box2d_5000", "cpu:GameFrame/5000/iterations:60/process_time/real_time",
-                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5);
+                                "cpu:RawBox2dFrame/5000/iterations:60/process_time/real_time", 1.5, WidePairs);
 const bench::AddRatio frame20000("frame_vs_box2d_20000", "cpu:GameFrame/20000/iterations:60/process_time/real_time",
                                  "cpu:RawBox2dFrame/20000/iterations:60/process_time/real_time", 1.5);
 BENCHMARK(GameFrameDrawn)->Arg(1000)->Iterations(Frames)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -278,7 +284,7 @@ const bench::AddRatio growth("frame_growth_1000_vs_200_vs_box2d", [](const bench
             s("cpu:GameFrame/200/iterations:240/process_time/real_time")) /
            (s("cpu:RawBox2dFrame/1000/iterations:240/process_time/real_time") /
             s("cpu:RawBox2dFrame/200/iterations:240/process_time/real_time"));
-}, 1.05);
+}, 1.05, WidePairs);
 
 // A room's crowd made from its template, and the same crowd unloaded after a frame in play, enemy by
 // enemy in the order they were made, as a scene unload goes through its objects.

@@ -18,10 +18,14 @@ namespace bench {
 // did not run (filtered out).
 using Seconds = std::function<double(const std::string& name)>;
 
+// Pairs per ratio unless `--ratio_pairs=N` says otherwise.
+constexpr int DefaultPairs = 5;
+
 struct Ratio {
     std::string name;
     std::function<double(const Seconds&)> value;
     double target;
+    int pairs = DefaultPairs;  // a ratio whose pairs spread wide asks for more
 };
 
 std::vector<Ratio>& ratios();
@@ -31,19 +35,17 @@ std::vector<Ratio>& ratios();
 void reportRatio(const std::string& name, double value, double target);
 
 struct AddRatio {
-    AddRatio(std::string name, std::string measured, std::string reference, double target) {
+    AddRatio(std::string name, std::string measured, std::string reference, double target, int pairs = DefaultPairs) {
         ratios().push_back({std::move(name),
-                            [measured, reference](const Seconds& s) { return s(measured) / s(reference); }, target});
+                            [measured, reference](const Seconds& s) { return s(measured) / s(reference); }, target,
+                            pairs});
     }
     // Any formula over the run's times: growths, sums of references. Each pair (then a round of three
     // or more) runs the benchmarks it names in the order it first asks for them.
-    AddRatio(std::string name, std::function<double(const Seconds&)> value, double target) {
-        ratios().push_back({std::move(name), std::move(value), target});
+    AddRatio(std::string name, std::function<double(const Seconds&)> value, double target, int pairs = DefaultPairs) {
+        ratios().push_back({std::move(name), std::move(value), target, pairs});
     }
 };
-
-// Pairs per ratio unless `--ratio_pairs=N` says otherwise.
-constexpr int DefaultPairs = 5;
 
 // The median of a set of values (the mean of the middle two of an even count); 0 for none.
 double median(std::vector<double> values);

@@ -136,11 +136,19 @@ float Audio::clipLength(const AudioClip& clip) {
     return seconds;
 }
 
-void Audio::remember(Play record) {
-    record.frame = world_.time.frameCount;
-    recent_.push_back(std::move(record));
-    if (recent_.size() > recordSize) recent_.pop_front();
+// A crowd bumping into itself plays a sound at every new touch: once the record is full, the
+// oldest entry's strings are reused for the newest instead of freeing one and making another.
+Audio::Play& Audio::nextRecord() {
     ++playCount_;
+    if (recent_.size() < recordSize) {
+        recent_.emplace_back();
+    } else {
+        Play oldest = std::move(recent_.front());
+        recent_.pop_front();
+        recent_.push_back(std::move(oldest));
+    }
+    recent_.back().frame = world_.time.frameCount;
+    return recent_.back();
 }
 
 void Audio::decodeInBackground(const AudioClip& clip) {
@@ -162,10 +170,12 @@ int Audio::start(Mix_Chunk* c, bool loop, float volume, long long id) {
 Audio::Voice Audio::play(const AudioClip& clip, float volume, bool loop, const Play& record) {
     Voice v;
     if (clip.empty()) return v;
-    Play r = record;
-    r.clip = clip.path;
+    Play& r = nextRecord();
+    r.clip.assign(clip.path);
+    r.source.assign(record.source);
+    r.position = record.position;
+    r.oneShot = record.oneShot;
     r.volume = volume;
-    remember(std::move(r));
     v.id = nextId_++;
     v.loop = loop;
     // A loop never ends on its own, so its length is not needed (and would mean decoding it now).

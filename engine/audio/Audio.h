@@ -80,7 +80,7 @@ private:
     void decodeInBackground(const AudioClip& clip);
     int start(Mix_Chunk* chunk, bool loop, float volume, long long id);
     int channelOf(const Voice& voice) const;
-    void remember(Play record);
+    Play& nextRecord();  // the record's newest entry, to be filled in
 
     World& world_;
     bool device_ = false;

@@ -21,6 +21,7 @@ void AudioSource::play() {
     audio.stop(voice_);
     voice_ = start(clip, volume, loop, false);
     appliedVolume_ = mute ? 0 : volume;
+    if (voice_.id != 0) rejoinFrameWalk();
 }
 
 void AudioSource::stop() { Audio::of(world()).stop(voice_); }
@@ -42,9 +43,16 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::onFrame() {
+    // A source whose sound has ended (or that never played) has nothing to follow until it plays
+    // again: a crowd's thousands of silent sources leave the frame's walk. A voice that has ended
+    // never plays again, and only play() starts a new one (one-shots are not followed).
+    if (!isPlaying()) {
+        leaveFrameWalk();
+        return;
+    }
     // Fades write the volume every frame; the channel follows.
     float wanted = mute ? 0 : volume;
-    if (wanted != appliedVolume_ && isPlaying()) {
+    if (wanted != appliedVolume_) {
         Audio::of(world()).setVolume(voice_, wanted);
         appliedVolume_ = wanted;
     }

@@ -24,6 +24,20 @@ std::string_view Component::typeName() const {
     return t ? std::string_view(t->name) : std::string_view();
 }
 
+void Component::leaveFrameWalk(bool orOnStructureChange) {
+    if (!hasFrame_) return;
+    World& w = world();
+    w.frameComponents_.park(*this);
+    if (orOnStructureChange && !wakesOnStructureChange_ && w.frameComponents_.isParked(*this)) {
+        wakesOnStructureChange_ = true;
+        w.parkedUntilStructureChanges_.push_back(this);
+    }
+}
+
+void Component::rejoinFrameWalk() {
+    if (hasFrame_) world().frameComponents_.unpark(*this);
+}
+
 void Component::start(Sequence sequence) { world().startSequence(*this, std::move(sequence)); }
 
 void Component::stopAllSequences() { world().stopSequences(*this); }

@@ -80,6 +80,19 @@ public:
         return made;
     }
 
+protected:
+    // A component whose frame moment has nothing to do until something happens to it leaves the
+    // frame's walk, and comes back when that happens, in its old place in the frame order: met
+    // later in the same frame if the walk has not passed it yet.
+    // `orOnStructureChange`: also back as soon as a component comes or goes or an object changes
+    // parent, for one whose work depends on what it finds around it.
+    void leaveFrameWalk(bool orOnStructureChange = false);
+    void rejoinFrameWalk();
+    // Whether this component's frame moment comes before `other`'s in the frame order.
+    bool framesBefore(const Component& other) const {
+        return hasFrame_ && other.hasFrame_ && frameSlot_ < other.frameSlot_;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -90,6 +103,7 @@ private:
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
     bool hasFrame_ = true;
     bool hasPhysicsStep_ = true;
+    bool wakesOnStructureChange_ = false;  // listed by the World to rejoin the walk at the next change
     std::size_t worldSlot_ = 0;      // its places in the World's lists of components
     std::size_t startSlot_ = 0, frameSlot_ = 0, physicsStepSlot_ = 0;
     int sequences_ = 0;              // sequences it owns that have not finished

@@ -118,7 +118,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPosition) {
         world_->roots_.remove(*this);
     }
     parent_ = newParent;
-    ++world_->structureVersion_;
+    world_->structureChanged();
     if (parent_) parent_->children_.push_back(this);
     else world_->roots_.add(this);
     refreshActive();

@@ -18,9 +18,9 @@ class World;
 // An entity of a scene: a name, a tag, an active flag, a transform, ordered children and
 // components. Created and owned by the World; refer to it across frames with an ObjectRef.
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-    // What every frame reads of thousands of objects (the world, the parent, the transform and the
-    // activity in the hierarchy) comes first, in the 64 bytes the frame's walks fetch ahead (see
-    // World::step); names, tags and lists follow.
+    // What every frame reads of thousands of objects (the world, the parent, the transform, the
+    // layer and the activity in the hierarchy) comes first, in the 65 bytes the frame's walks fetch
+    // ahead (see World::step); names, tags and lists follow.
     World* world_;
     SceneObject* parent_ = nullptr;
 
@@ -28,6 +28,7 @@ public:
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;  // degrees about z
+    int layer = 0;  // read by the physics sync of every collider every step
 
 private:
     // Its own flag and every parent's, kept as they change: asked of every component every frame.
@@ -41,7 +42,6 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
     // Only meaningful on a root object: it and its subtree stay when another scene is loaded.
     bool survivesSceneLoads = false;
 
@@ -113,12 +113,13 @@ private:
     std::size_t rootSlot_ = 0;   // and among its roots, while it is one
 };
 
-// Asks for the first 64 bytes of the object, the part every frame reads (see the top of the
-// class), however its block happens to straddle two cache lines.
+// Asks for the first bytes of the object, the part every frame reads (see the top of the class),
+// however its block happens to straddle two cache lines (objects lie on 16 bytes, so these never
+// reach a third).
 inline void prefetchFrameFields(const SceneObject& o) {
     const char* p = reinterpret_cast<const char*>(&o);
     prefetch(p);
-    prefetch(p + 63);
+    prefetch(p + 64);  // the flag of activity, the last of them
 }
 
 // Asked of thousands of components every frame: inline.

@@ -180,7 +180,7 @@ void World::registerComponent(Component& c) {
     if (!c.started_) unstarted_.add(&c);
     if (c.hasFrame_) frameComponents_.add(&c);
     if (c.hasPhysicsStep_) physicsStepComponents_.add(&c);
-    ++structureVersion_;
+    structureChanged();
 }
 
 void World::unregisterComponent(Component& c) {
@@ -188,7 +188,17 @@ void World::unregisterComponent(Component& c) {
     if (!c.started_) unstarted_.remove(c);
     if (c.hasFrame_) frameComponents_.remove(c);
     if (c.hasPhysicsStep_) physicsStepComponents_.remove(c);
+    structureChanged();
+}
+
+void World::structureChanged() {
     ++structureVersion_;
+    if (parkedUntilStructureChanges_.empty()) return;
+    for (auto* c : parkedUntilStructureChanges_) {
+        c->wakesOnStructureChange_ = false;
+        frameComponents_.unpark(*c);
+    }
+    parkedUntilStructureChanges_.clear();
 }
 
 void World::runCreated(Component& c) {
@@ -273,6 +283,12 @@ void World::compact() {
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->handle; }),
                      sequences_.end());
     finishedSequences_ = 0;
+}
+
+std::size_t World::frameWalkSize() const {
+    std::size_t n = 0;
+    for (auto* c : frameComponents_.items()) n += c != nullptr;
+    return n;
 }
 
 const std::vector<SceneObject*>& World::roots() const {

@@ -102,6 +102,9 @@ public:
     void stopSequences(Component& owner);
     int runningSequences() const;
 
+    // How many components the frame's walk calls on now: those parked out of it are not counted.
+    std::size_t frameWalkSize() const;
+
     // Every live component, in creation order (may hold nulls where components were destroyed).
     const std::vector<Component*>& allComponents() const { return components_.items(); }
 
@@ -115,6 +118,7 @@ public:
     unsigned long long structureVersion() const { return structureVersion_; }
 
 private:
+    friend class Component;
     friend class SceneObject;
     friend class Scenes;
     struct RunningSequence;
@@ -138,7 +142,8 @@ private:
     mutable SlotList<SceneObject, SceneObject*, &SceneObject::rootSlot_> roots_;  // squeezed when asked for
     SlotList<Component, Component*, &Component::worldSlot_> components_;
     // What the frame walks, each a subset of components_ in its order: those not started yet, and
-    // those whose kind has a frame or physics step moment (most sprites and bodies have neither).
+    // those whose kind has a frame or physics step moment (most sprites and bodies have neither);
+    // a component with nothing to do for a while is parked in its frame place (leaveFrameWalk).
     SlotList<Component, Component*, &Component::startSlot_> unstarted_;
     SlotList<Component, Component*, &Component::frameSlot_> frameComponents_;
     SlotList<Component, Component*, &Component::physicsStepSlot_> physicsStepComponents_;
@@ -157,6 +162,10 @@ private:
         return slot;
     }
     unsigned long long structureVersion_ = 0;
+    void structureChanged();
+    // Parked components that come back at the next change of structure (see leaveFrameWalk). Every
+    // component that leaves is a change, so none of these is ever freed while listed.
+    std::vector<Component*> parkedUntilStructureChanges_;
     mutable std::vector<KindIndex> kinds_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<System*> systemsScratch_;

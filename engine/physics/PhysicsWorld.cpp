@@ -21,7 +21,10 @@ void PhysicsWorld::prefetchAhead(const std::vector<RigidBody*>& list, std::size_
 }
 void PhysicsWorld::prefetchAhead(const std::vector<Collider*>& list, std::size_t i) {
     if (i + 8 < list.size() && list[i + 8]) prefetch(list[i + 8]);
-    if (i + 4 < list.size() && list[i + 4]) prefetchFrameFields(list[i + 4]->object());
+    if (i + 4 < list.size() && list[i + 4]) {
+        prefetchFrameFields(list[i + 4]->object());
+        if (RigidBody* rb = list[i + 4]->objectBody_) prefetch(&rb->body_);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/enemies/Enemy.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/attacks/Enemy3Projectile.h"
 #include "game/attacks/LiveShots.h"
+#include "game/enemies/Enemy1Animator.h"
 #include "game/enemies/PlayerMeasure.h"
 #include "game/enemies/Spikeball.h"
 #include "game/flow/GameManager.h"
@@ -30,12 +32,14 @@ void Enemy::onFrame() {
         Enemy& e;
         float dt;
         ~HitWindow() {
-            if (!e.isHit) return;
-            e.isHitTimer += dt;
-            if (e.isHitTimer >= e.isHitCD) {
-                e.isHit = false;
-                e.isHitTimer = 0;
+            if (e.isHit) {
+                e.isHitTimer += dt;
+                if (e.isHitTimer >= e.isHitCD) {
+                    e.isHit = false;
+                    e.isHitTimer = 0;
+                }
             }
+            e.showChanges();
         }
     } window{*this, world().time.deltaTime};
 
@@ -46,6 +50,23 @@ void Enemy::onFrame() {
     } else {
         isRunning = false;
     }
+}
+
+// The sprite's driver left the frame's walk while what it shows stays the same: wake it when the
+// hurt or the brace changed.
+void Enemy::showChanges() {
+    if (shownBy_ && (isHit != shownHit_ || braced() != shownBraced_)) wakeShown();
+}
+
+void Enemy::wakeShown() {
+    if (auto* driver = std::exchange(shownBy_, nullptr)) driver->wake();
+}
+
+// Out of the frame's walk, the enemy can no longer tell its driver of changes.
+void Enemy::onDisable() { wakeShown(); }
+
+void Enemy::onDestroy() {
+    if (auto* driver = std::exchange(shownBy_, nullptr)) driver->enemyGone();
 }
 
 void Enemy::UpdateVariables() {
@@ -241,6 +262,7 @@ void Enemy::takeHit(bool damaged) {
     a = object().get<engine::AudioSource>();
     playOnSource(audioHit);
     isHit = true;  // the window keeps its timer: a second hit inside it does not lengthen it
+    showChanges();  // shown this frame if the sprite's driver has not had its turn yet
     if (damaged) {
         hp -= player->dmg;  // the player's attack damage, whatever struck
         if (hp <= 0) Death();

@@ -15,6 +15,7 @@ void Enemy1Animator::onFrame() {
     if (enemyVersion_ != version) {
         enemy_ = object().getInParent<Enemy>();
         enemyVersion_ = version;
+        if (wakesWith_ != enemy_) leaveEnemy();
     }
     auto* enemy = enemy_;
     if (!enemy) throw engine::MissingObject("an Enemy on '" + object().name + "' or above it");
@@ -27,7 +28,37 @@ void Enemy1Animator::onFrame() {
             sprite->color = braced ? engine::Color{1, 0.45f, 0.3f, 1} : engine::Color::white();
         tinted_ = braced;
     }
+    // What it shows changes only with the enemy's hurt and brace, and the enemy looks at those in
+    // its own frame: a crowd's drivers leave the walk until their enemy (or a change of structure,
+    // which may give them another enemy) wakes them. Only while the enemy's frame comes first, so
+    // that a change is shown in the same frame as before, and for one driver an enemy.
+    if (enemy->hasStarted() && enemy->isActiveAndEnabled() && enemy->framesBefore(*this) &&
+        (!enemy->shownBy_ || enemy->shownBy_ == this)) {
+        enemy->shownBy_ = this;
+        enemy->shownHit_ = enemy->isHit;
+        enemy->shownBraced_ = braced;
+        wakesWith_ = enemy;
+        leaveFrameWalk(true);
+    }
 }
+
+void Enemy1Animator::wake() {
+    wakesWith_ = nullptr;
+    rejoinFrameWalk();
+}
+
+void Enemy1Animator::enemyGone() {
+    enemy_ = nullptr;
+    enemyVersion_ = ~0ull;
+    wake();
+}
+
+void Enemy1Animator::leaveEnemy() {
+    if (wakesWith_) wakesWith_->shownBy_ = nullptr;
+    wakesWith_ = nullptr;
+}
+
+void Enemy1Animator::onDestroy() { leaveEnemy(); }
 
 void Enemy1Animator::describe(engine::Fields<Enemy1Animator>& f) { f.field("myAnimator", &Enemy1Animator::myAnimator); }
 

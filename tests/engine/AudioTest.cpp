@@ -211,6 +211,54 @@ TEST(SoundDevice, LoopsDecodeInTheBackgroundAndStartWhenReady) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// A source whose sound ended (or that never played) has nothing to follow, so a crowd's silent
+// sources cost the frame nothing; played again, it follows its volume again.
+TEST_F(Sound, ASilentSourceLeavesTheFrameWalkUntilItPlaysAgain) {
+    h.step();
+    const std::size_t silent = h.world.frameWalkSize();
+    source.play();
+    EXPECT_EQ(h.world.frameWalkSize(), silent + 1);
+    h.step(13);
+    EXPECT_EQ(h.world.frameWalkSize(), silent + 1) << "still playing at 0.217 s";
+    h.step(2);
+    EXPECT_EQ(h.world.frameWalkSize(), silent);
+    source.playOneShot(death);
+    h.step();
+    EXPECT_EQ(h.world.frameWalkSize(), silent) << "a one-shot has nothing for the source to follow";
+    source.play();
+    EXPECT_EQ(h.world.frameWalkSize(), silent + 1);
+}
+
+TEST(SoundDevice, ASourceThatFellSilentFollowsItsVolumeOnceItPlaysAgain) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0)
+        GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    {
+        Headless h;
+        auto& a = h.world.create("Torch").add<AudioSource>([](AudioSource& s) { s.clip = swing; });
+        a.play();
+        for (int i = 0; i < 200 && a.isPlaying(); ++i) {
+            SDL_Delay(5);
+            h.step();
+        }
+        ASSERT_FALSE(a.isPlaying()) << "the swing never ended";
+        h.step(3);
+        a.clip = death;
+        a.play();
+        ASSERT_TRUE(a.isPlaying());
+        a.volume = 0.5f;
+        h.step();
+        int channel = -1;
+        for (int c = 0; c < 32 && channel < 0; ++c)
+            if (Mix_Playing(c)) channel = c;
+        ASSERT_GE(channel, 0);
+        EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4) << "a half, at the bus's half";
+        a.stop();
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 // The bus: linear for an ordinary sound, bending smoothly below its ceiling for a pile of them.
 TEST(MixBus, PassesOneSoundAsItIsAndKeepsAPileBelowFullScale) {
     struct Case { float in, out; };

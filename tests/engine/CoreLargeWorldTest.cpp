@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Headless.h"
@@ -293,3 +294,93 @@ TEST(LargeWorld, ACrowdOutgrowingItsFirstPiecesKeepsEveryBlockWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that leaves the walk on every frame it is called, and can wake another one from its
+// own frame: what a silent sound source or an idle sprite driver does.
+class Napper : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    Napper* wakes = nullptr;      // rejoined from this one's frame, once
+    bool onStructure = false;     // also back at the next change of structure
+    void onFrame() override {
+        journal->push_back(object().name);
+        if (wakes) std::exchange(wakes, nullptr)->rejoin();
+        leaveFrameWalk(onStructure);
+    }
+    void rejoin() { rejoinFrameWalk(); }
+};
+
+struct Naps : ::testing::Test {
+    Headless h;
+    std::vector<std::string> journal;
+    Napper& napper(const std::string& name, bool onStructure = false) {
+        return h.world.create(name).add<Napper>([&](Napper& n) {
+            n.journal = &journal;
+            n.onStructure = onStructure;
+        });
+    }
+    std::vector<std::string> frame() {
+        journal.clear();
+        h.step();
+        return journal;
+    }
+};
+
+}  // namespace
+
+// A parked component is skipped until woken, and comes back in its old place: met in the same frame
+// when woken by one before it in the order, in the next when woken by one after it.
+TEST_F(Naps, AParkedComponentComesBackInItsPlaceInTheSameFrameOnlyIfNotYetPassed) {
+    auto& a = napper("a");
+    auto& b = napper("b");
+    auto& c = napper("c");
+    using L = std::vector<std::string>;
+    EXPECT_EQ(frame(), (L{"a", "b", "c"}));
+    EXPECT_EQ(frame(), L{});
+    EXPECT_EQ(h.world.frameWalkSize(), 0u);
+
+    b.rejoin();  // between frames
+    a.rejoin();
+    EXPECT_EQ(frame(), (L{"a", "b"}));
+
+    a.rejoin();
+    a.wakes = &c;  // c is still ahead of the walk when a wakes it
+    EXPECT_EQ(frame(), (L{"a", "c"}));
+
+    c.rejoin();
+    c.wakes = &a;  // a has been passed: next frame
+    EXPECT_EQ(frame(), L{"c"});
+    EXPECT_EQ(frame(), L{"a"});
+}
+
+// Parked places survive the squeezing of the list after many leave, and a parked component that is
+// destroyed is gone for good.
+TEST_F(Naps, ParkedPlacesKeepTheirOrderThroughDestructionAndSqueezing) {
+    std::vector<Napper*> all;
+    for (int i = 0; i < 24; ++i) all.push_back(&napper("n" + std::to_string(i)));
+    frame();
+    for (int i = 0; i < 24; i += 2) h.world.destroyNow(all[static_cast<std::size_t>(i)]->object());
+    frame();  // squeezes out the twelve holes
+    for (int i = 23; i > 0; i -= 2) all[static_cast<std::size_t>(i)]->rejoin();
+    std::vector<std::string> expected;
+    for (int i = 1; i < 24; i += 2) expected.push_back("n" + std::to_string(i));
+    EXPECT_EQ(frame(), expected);
+    EXPECT_EQ(h.world.frameWalkSize(), 0u);
+}
+
+// One that asked for it rejoins at any change of structure (a component added, a parent changed);
+// the others stay out.
+TEST_F(Naps, AChangeOfStructureWakesThoseThatAskedForIt) {
+    napper("plain");
+    napper("watcher", true);
+    frame();
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    h.world.create("newcomer").add<Marker>();
+    EXPECT_EQ(frame(), std::vector<std::string>{"watcher"});
+    EXPECT_EQ(frame(), std::vector<std::string>{});
+    auto& parent = h.world.create("parent");
+    h.world.require("watcher").setParent(&parent);
+    EXPECT_EQ(frame(), std::vector<std::string>{"watcher"});
+}

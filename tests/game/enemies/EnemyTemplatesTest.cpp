@@ -146,6 +146,56 @@ TEST_F(EnemyTemplates, HurtSpriteFollowsTheEnemyItSitsUnder) {
     EXPECT_TRUE(hurtShown(false, false)) << "an Enemy on the sprite itself is the nearest";
 }
 
+// A crowd's sprite drivers and silent sound sources leave the frame's walk, yet every change of an
+// enemy (a hit, its window closing, a charger bracing and letting go) shows on its sprite in the
+// frame it happens, as when the drivers ran every frame; with the enemy disabled, its driver
+// follows it every frame again.
+TEST_F(EnemyTemplates, IdleDriversLeaveTheWalkAndTheSpriteStillShowsEachChangeInItsFrame) {
+    player->untouchable = true;
+    h.step();
+    const std::size_t quiet = h.world.frameWalkSize();
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 5; ++i)
+        crowd.push_back(&h.world.templates().instantiate("Prefabs/Enemy1", Vec3{-4.0f + 2.0f * i, 3, 0}));
+    auto& charger = h.world.templates().instantiate("Prefabs/Enemy1 MiniBoss Variant", Vec3{0, -4, 0});
+    charger.require<Enemy>().dashCD = 0.1f;  // braces within the test
+    crowd.push_back(&charger);
+    for (auto* o : crowd) o->require<Enemy>().hp = 1000;
+    h.step(2);
+    EXPECT_EQ(h.world.frameWalkSize(), quiet + 2 * crowd.size()) << "each enemy and its animator";
+
+    const Color tint{1, 0.45f, 0.3f, 1};
+    bool braced = false, unbraced = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 3 || frame == 40) crowd[1]->require<Enemy>().Hit();
+        if (frame == 20) crowd[4]->require<Enemy>().isHit = true;  // as a restored room sets it
+        if (frame == 60) charger.require<Enemy>().Hit();
+        h.step();
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            SCOPED_TRACE("enemy " + std::to_string(i) + " frame " + std::to_string(frame));
+            auto& e = crowd[i]->require<Enemy>();
+            auto* sprite = SceneObject::findObject(*crowd[i], "Sprite");
+            ASSERT_EQ(sprite->require<Animator>().getBool("hurt"), e.isHit);
+            ASSERT_EQ(sprite->require<SpriteRenderer>().color, e.braced() ? tint : Color::white());
+        }
+        braced |= charger.require<Enemy>().braced();
+        unbraced |= braced && !charger.require<Enemy>().braced();
+    }
+    EXPECT_TRUE(braced && unbraced) << "the charger braced and let go within the test";
+
+    auto& e = crowd[2]->require<Enemy>();
+    auto& animator = SceneObject::findObject(*crowd[2], "Sprite")->require<Animator>();
+    e.setEnabled(false);
+    e.isHitCD = 1000;
+    h.step();
+    e.isHit = true;
+    h.step();
+    EXPECT_TRUE(animator.getBool("hurt"));
+    e.isHit = false;
+    h.step();
+    EXPECT_FALSE(animator.getBool("hurt"));
+}
+
 // However an enemy chases, dashes or evades, a player who rolls away gets away: no kind's fastest
 // moment outruns the roll, and over three seconds none keeps up with a walk.
 TEST_F(EnemyTemplates, NoKindOutrunsTheRollingPlayer) {
