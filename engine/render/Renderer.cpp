@@ -133,6 +133,8 @@ struct Renderer::Item {
     int seq;
     Vec2 at{};  // where a sprite is drawn, in world units
     const SpriteRenderer* sprite = nullptr;
+    SheetImage* image = nullptr;  // the sprite's sheet; null when it has none that loads
+    Vec2 scale{};                 // its object's world scale
     const ParticleSystem* particles = nullptr;
     TileMap* map = nullptr;
     const TiledLayer* tileLayer = nullptr;
@@ -376,17 +378,65 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
     return true;
 }
 
+bool Renderer::spriteCacheHolds(const World& world, const std::vector<SpriteRenderer*>& live) const {
+    if (sprites_.world != &world || sprites_.version != world.structureVersion()) return false;
+    if (!sprites_.entries.empty() && !sprites_.anchor.get()) return false;  // another world where it was
+    std::size_t j = 0;
+    for (const SpriteRenderer* sr : live) {
+        while (j < sprites_.entries.size() && sprites_.entries[j].sprite != sr) ++j;
+        if (j++ == sprites_.entries.size()) return false;
+    }
+    return true;
+}
+
+void Renderer::makeSpriteCache(const World& world, const std::vector<SpriteRenderer*>& live) {
+    sprites_.world = &world;
+    sprites_.version = world.structureVersion();
+    sprites_.anchor = live.empty() ? ObjectRef() : live.front()->object().ref();
+    sprites_.movers.clear();
+    std::vector<SpriteEntry> entries;
+    entries.reserve(live.size());
+    for (const SpriteRenderer* sr : live) {
+        SpriteEntry e;
+        e.sprite = sr;
+        e.firstMover = sprites_.movers.size();
+        MotionInterpolation::appendMovers(sr->object(), sprites_.movers);
+        e.movers = sprites_.movers.size() - e.firstMover;
+        // Sheets found before stay found: a crowd changing parents keeps its lookups.
+        entries.push_back(std::move(e));
+    }
+    for (std::size_t i = 0, j = 0; i < entries.size(); ++i) {
+        while (j < sprites_.entries.size() && sprites_.entries[j].sprite != entries[i].sprite) ++j;
+        if (j == sprites_.entries.size()) break;
+        entries[i].sheet = std::move(sprites_.entries[j].sheet);
+        entries[i].image = sprites_.entries[j].image;
+    }
+    sprites_.entries = std::move(entries);
+}
+
 void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) {
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
+    const std::vector<SpriteRenderer*> live = world.findAll<SpriteRenderer>();
+    if (!spriteCacheHolds(world, live)) makeSpriteCache(world, live);
+    const MotionInterpolation* motion = world.service<MotionInterpolation>();
+    const float stepFraction = world.time.physicsStepFraction;
     int seq = 0;
-    for (auto* sr : world.findAll<SpriteRenderer>()) {
+    std::size_t j = 0;
+    for (SpriteRenderer* sr : live) {
+        while (sprites_.entries[j].sprite != sr) ++j;
+        SpriteEntry& e = sprites_.entries[j++];
         if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        const Vec2 at = MotionInterpolation::drawnPosition(world, sr->object()).xy();
-        if (farOffView(*sr, at)) {
-            ++seq;
-            continue;
+        if (e.sheet != sr->sprite.sheet) {
+            e.sheet = sr->sprite.sheet;
+            e.image = sheetImage(e.sheet);
         }
-        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr});
+        const SceneObject& o = sr->object();
+        const Vec2 at = (motion ? motion->drawnPosition(o, sprites_.movers.data() + e.firstMover, e.movers, stepFraction)
+                                : o.position()).xy();
+        const Vec3 scale = o.lossyScale();
+        Item it{sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr, e.image, scale.xy()};
+        if (!farOffView(it)) items.push_back(it);
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
@@ -429,9 +479,9 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
             // Every shadow lies on the floor, so all of them go under every standing thing.
             shadowsDone = true;
             for (auto& s : items)
-                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(*s.sprite, s.at);
+                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(s);
         }
-        if (it.sprite) drawSpriteItem(*it.sprite, it.at);
+        if (it.sprite) drawSpriteItem(it);
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
@@ -441,46 +491,41 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
 
 // A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
 // pivot, and a drop shadow reaches under it by at most about half its width more.
-bool Renderer::farOffView(const SpriteRenderer& sr, Vec2 position) {
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    if (!image) return false;  // left to the drawing, which reports it
-    const Vec3 scale = sr.object().lossyScale();
-    const float reach = 2 * std::max(static_cast<float>(image->info->cellWidth) * std::fabs(scale.x),
-                                     static_cast<float>(image->info->cellHeight) * std::fabs(scale.y)) + 8;
-    const Vec2 at = toTarget(position);
+bool Renderer::farOffView(const Item& item) const {
+    if (!item.image) return false;  // left to the drawing, which reports it
+    const SheetInfo& info = *item.image->info;
+    const float reach = 2 * std::max(static_cast<float>(info.cellWidth) * std::fabs(item.scale.x),
+                                     static_cast<float>(info.cellHeight) * std::fabs(item.scale.y)) + 8;
+    const Vec2 at = toTarget(item.at);
     return at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(targetW_) ||
            at.y - reach > static_cast<float>(targetH_);
 }
 
-bool Renderer::spriteRect(const SpriteRenderer& sr, Vec2 worldAt, SDL_FRect& out) {
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    if (!image || sr.sprite.frame >= image->info->frameCount()) return false;
-    const SheetInfo* info = image->info;
-    const Vec3 scale = sr.object().lossyScale();
-    const float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
-    const float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
+bool Renderer::spriteRect(const Item& item, SDL_FRect& out) const {
+    if (!item.image || item.sprite->sprite.frame >= item.image->info->frameCount()) return false;
+    const SheetInfo* info = item.image->info;
+    const float w = static_cast<float>(info->cellWidth) * std::fabs(item.scale.x);
+    const float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
     if (w <= 0 || h <= 0) return false;
-    const Vec2 at = toTarget(worldAt);
+    const Vec2 at = toTarget(item.at);
     out = {std::round(at.x - info->pivot.x * w), std::round(at.y - (1 - info->pivot.y) * h), w, h};
     return true;
 }
 
-void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
+void Renderer::drawSpriteItem(const Item& item) {
     SDL_FRect dst;
-    if (!spriteRect(sr, worldAt, dst)) return;
+    if (!spriteRect(item, dst)) return;
     const float w = dst.w, h = dst.h;
     if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    const SheetInfo* info = image->info;
-    SDL_Texture* tex = textureOf(*image);
+    const SheetInfo* info = item.image->info;
+    SDL_Texture* tex = textureOf(*item.image);
     if (!tex) return;
-    const SceneObject& o = sr.object();
-    const Vec3 scale = o.lossyScale();
+    const SpriteRenderer& sr = *item.sprite;
     SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
     PixelRect c = info->cell(sr.sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     tint(tex, sr.color);
-    copy(sdl_, tex, &src, dst, sr.flipX != (scale.x < 0), sr.flipY != (scale.y < 0), -o.rotation(), &pivot);
+    copy(sdl_, tex, &src, dst, sr.flipX != (item.scale.x < 0), sr.flipY != (item.scale.y < 0), -sr.object().rotation(), &pivot);
     ++stats_.sprites;
 }
 
@@ -492,12 +537,12 @@ void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
         const SpriteRenderer* hidden = items[i].sprite;
         if (!hidden || hidden->outlineColor.a <= 0) continue;
         SDL_FRect box;
-        if (!spriteRect(*hidden, items[i].at, box)) continue;
+        if (!spriteRect(items[i], box)) continue;
         const SceneObject* owner = hidden->object().parent() ? hidden->object().parent() : &hidden->object();
-        SheetImage* image = sheetImage(hidden->sprite.sheet);
+        SheetImage* image = items[i].image;
         SDL_Texture* outline = image ? outlineTexture(*image) : nullptr;
         if (!outline) continue;
-        const Vec3 scale = hidden->object().lossyScale();
+        const Vec2 scale = items[i].scale;
         const PixelRect c = image->info->cell(hidden->sprite.frame);
         const SDL_Rect src{c.x, c.y, c.w, c.h};
         SDL_FPoint pivot{image->info->pivot.x * box.w, (1 - image->info->pivot.y) * box.h};
@@ -507,7 +552,7 @@ void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
             bool own = false;
             for (const SceneObject* o = &front->object(); o && !own; o = o->parent()) own = o == owner;
             SDL_FRect over;
-            if (own || !spriteRect(*front, items[j].at, over)) continue;
+            if (own || !spriteRect(items[j], over)) continue;
             const float x0 = std::max(box.x, over.x), y0 = std::max(box.y, over.y);
             const float x1 = std::min(box.x + box.w, over.x + over.w), y1 = std::min(box.y + box.h, over.y + over.h);
             if (x1 <= x0 || y1 <= y0) continue;
@@ -547,17 +592,15 @@ SDL_Texture* Renderer::outlineTexture(SheetImage& image) {
     return made;
 }
 
-void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {
-    SheetImage* image = sr.color.a < 0.2f ? nullptr : sheetImage(sr.sprite.sheet);
-    if (!image) return;
-    const SheetInfo* info = image->info;
+void Renderer::drawShadow(const Item& item) {
+    const SpriteRenderer& sr = *item.sprite;
+    if (sr.color.a < 0.2f || !item.image) return;
+    const SheetInfo* info = item.image->info;
     if (!shadow_) shadow_ = makeShadowTexture();
     if (!shadow_) return;
-    const SceneObject& o = sr.object();
-    Vec3 scale = o.lossyScale();
-    float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
-    float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
-    Vec2 at = toTarget(worldAt);
+    float w = static_cast<float>(info->cellWidth) * std::fabs(item.scale.x);
+    float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
+    Vec2 at = toTarget(item.at);
     float feet = std::round(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
     float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
     SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};
