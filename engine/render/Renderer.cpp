@@ -378,64 +378,56 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
     return true;
 }
 
-bool Renderer::spriteCacheHolds(const World& world, const std::vector<SpriteRenderer*>& live) const {
-    if (sprites_.world != &world || sprites_.version != world.structureVersion()) return false;
-    if (!sprites_.entries.empty() && !sprites_.anchor.get()) return false;  // another world where it was
-    std::size_t j = 0;
-    for (const SpriteRenderer* sr : live) {
-        while (j < sprites_.entries.size() && sprites_.entries[j].sprite != sr) ++j;
-        if (j++ == sprites_.entries.size()) return false;
-    }
-    return true;
+bool Renderer::spriteCacheHolds(const World& world, const Camera& camera) const {
+    // The camera's object stands for the world: a world made where the last one was has other objects.
+    return sprites_.world == &world && sprites_.version == world.structureVersion() &&
+           sprites_.anchor.get() == &camera.object();
 }
 
-void Renderer::makeSpriteCache(const World& world, const std::vector<SpriteRenderer*>& live) {
-    sprites_.world = &world;
-    sprites_.version = world.structureVersion();
-    sprites_.anchor = live.empty() ? ObjectRef() : live.front()->object().ref();
-    sprites_.movers.clear();
-    std::vector<SpriteEntry> entries;
-    entries.reserve(live.size());
-    for (const SpriteRenderer* sr : live) {
+void Renderer::makeSpriteCache(const World& world, const Camera& camera) {
+    SpriteCache made;
+    made.world = &world;
+    made.version = world.structureVersion();
+    made.anchor = &camera.object();
+    std::size_t old = 0;
+    for (Component* c : world.allComponents()) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(c);
+        if (!sr) continue;
         SpriteEntry e;
         e.sprite = sr;
-        e.firstMover = sprites_.movers.size();
-        MotionInterpolation::appendMovers(sr->object(), sprites_.movers);
-        e.movers = sprites_.movers.size() - e.firstMover;
-        // Sheets found before stay found: a crowd changing parents keeps its lookups.
-        entries.push_back(std::move(e));
+        e.firstMover = made.movers.size();
+        MotionInterpolation::appendMovers(sr->object(), made.movers);
+        e.movers = made.movers.size() - e.firstMover;
+        // Sheets found before stay found: both lists are in creation order.
+        while (old < sprites_.entries.size() && sprites_.entries[old].sprite != sr) ++old;
+        if (old < sprites_.entries.size()) {
+            e.sheet = std::move(sprites_.entries[old].sheet);
+            e.image = sprites_.entries[old].image;
+        }
+        made.entries.push_back(std::move(e));
     }
-    for (std::size_t i = 0, j = 0; i < entries.size(); ++i) {
-        while (j < sprites_.entries.size() && sprites_.entries[j].sprite != entries[i].sprite) ++j;
-        if (j == sprites_.entries.size()) break;
-        entries[i].sheet = std::move(sprites_.entries[j].sheet);
-        entries[i].image = sprites_.entries[j].image;
-    }
-    sprites_.entries = std::move(entries);
+    sprites_ = std::move(made);
 }
 
-void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) {
+void Renderer::drawWorld(World& world, const Camera& camera, const QualitySettings& q) {
     std::vector<Item>& items = items_;
     items.clear();
-    const std::vector<SpriteRenderer*> live = world.findAll<SpriteRenderer>();
-    if (!spriteCacheHolds(world, live)) makeSpriteCache(world, live);
+    if (!spriteCacheHolds(world, camera)) makeSpriteCache(world, camera);
     const MotionInterpolation* motion = world.service<MotionInterpolation>();
     const float stepFraction = world.time.physicsStepFraction;
     int seq = 0;
-    std::size_t j = 0;
-    for (SpriteRenderer* sr : live) {
-        while (sprites_.entries[j].sprite != sr) ++j;
-        SpriteEntry& e = sprites_.entries[j++];
-        if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        if (e.sheet != sr->sprite.sheet) {
-            e.sheet = sr->sprite.sheet;
+    for (SpriteEntry& e : sprites_.entries) {
+        const SpriteRenderer& sr = *e.sprite;
+        if (!sr.isActiveAndEnabled() || sr.sprite.empty() || sr.color.a <= 0) continue;
+        if (e.sheet != sr.sprite.sheet) {
+            e.sheet = sr.sprite.sheet;
             e.image = sheetImage(e.sheet);
         }
-        const SceneObject& o = sr->object();
+        const SceneObject& o = sr.object();
         const Vec2 at = (motion ? motion->drawnPosition(o, sprites_.movers.data() + e.firstMover, e.movers, stepFraction)
                                 : o.position()).xy();
         const Vec3 scale = o.lossyScale();
-        Item it{sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr, e.image, scale.xy()};
+        Item it{sortingLayerIndex(sr.sortingLayer), sr.order, at.y, seq++, at, &sr, e.image, scale.xy()};
         if (!farOffView(it)) items.push_back(it);
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
@@ -465,12 +457,22 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
             items.push_back(it);
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Sorted as small keys, then put in their order once: the items are four times their size.
+    keys_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        // A y that is no number would leave the order undefined, which can send a sort past its ends.
+        keys_.push_back({it.layer, it.order, std::isnan(it.y) ? 0.0f : it.y, it.seq, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.y != b.y) return a.y > b.y;  // lower on screen is nearer: drawn later
         return a.seq < b.seq;
     });
+    sorted_.clear();
+    for (const SortKey& k : keys_) sorted_.push_back(items[k.item]);
+    items.swap(sorted_);
 
     const int shadowLayer = sortingLayerIndex("Default");
     bool shadowsDone = !q.dropShadows;

@@ -115,18 +115,18 @@ private:
         std::string sheet;                        // the name `image` was found for
         SheetImage* image = nullptr;
     };
-    // The active sprites as last found, in the world's order. Holds while no component came or
-    // went and no object changed parent in the world it was made for; a sprite not in it (one
-    // just activated) makes it again.
+    // Every sprite of the world, active or not, in creation order (the order of World::findAll).
+    // Holds while no component came or went and no object changed parent in the world it was
+    // made for.
     struct SpriteCache {
         const World* world = nullptr;
         unsigned long long version = 0;
-        ObjectRef anchor;  // an object of that world, gone with it
+        ObjectRef anchor;  // the camera's object: an object of that world, gone with it
         std::vector<SpriteEntry> entries;
         std::vector<MotionInterpolation::Mover> movers;
     };
-    bool spriteCacheHolds(const World& world, const std::vector<SpriteRenderer*>& live) const;
-    void makeSpriteCache(const World& world, const std::vector<SpriteRenderer*>& live);
+    bool spriteCacheHolds(const World& world, const Camera& camera) const;
+    void makeSpriteCache(const World& world, const Camera& camera);
     bool farOffView(const Item& item) const;
     // Each with the item's place (where its object is drawn this frame, between physics steps),
     // sheet and scale found once.
@@ -192,7 +192,15 @@ private:
     int nextOverlay_ = 1;
     Stats stats_;
     SpriteCache sprites_;
-    std::vector<Item> items_;  // this frame's, kept for its room
+    // This frame's, kept for their room.
+    struct SortKey {
+        int layer, order;
+        float y;
+        int seq;
+        std::uint32_t item;
+    };
+    std::vector<Item> items_, sorted_;
+    std::vector<SortKey> keys_;
 };
 
 // The whole-number scale-up of a view of 32-bit pixels (`viewW` a row) into `out` (`pitch` bytes a
