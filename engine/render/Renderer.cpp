@@ -22,7 +22,24 @@
 namespace engine {
 
 namespace {
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+// std::round of a float, to the bit, without a call into the maths library: asked several times
+// for each of a crowd's sprites and shadows.
+float roundPixel(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) return x;  // 2^23 and past: already whole (or no number)
+    float r = static_cast<float>(static_cast<int>(x));
+    const float rest = x - r;
+    if (rest >= 0.5f) r += 1;
+    else if (rest <= -0.5f) r -= 1;
+    return std::copysign(r, x);  // -0.3 rounds to -0
+}
+
+// Rounded half away from zero, as lround would: asked four times a tint, twice a sprite.
+Uint8 byte(float v) {
+    const float x = clamp01(v) * 255.0f;
+    if (!(x >= 0)) return static_cast<Uint8>(std::lround(x));  // no number: whatever lround makes of it
+    const int whole = static_cast<int>(x);
+    return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 // SDL turns float rectangles into whole pixels. Past this a rectangle lies far off any screen or is
 // larger than one could show, and the conversion would overflow, so it is not drawn at all.
@@ -135,6 +152,8 @@ struct Renderer::Item {
     const SpriteRenderer* sprite = nullptr;
     SheetImage* image = nullptr;  // the sprite's sheet; null when it has none that loads
     Vec2 scale{};                 // its object's world scale
+    float rotation = 0;           // and rotation, found with its place
+    bool outlined = false;        // it has an outline colour (few do: the outline pass skips the rest)
     const ParticleSystem* particles = nullptr;
     TileMap* map = nullptr;
     const TiledLayer* tileLayer = nullptr;
@@ -428,7 +447,10 @@ void Renderer::drawWorld(World& world, const Camera& camera, const QualitySettin
                                 : o.position()).xy();
         const Vec3 scale = o.lossyScale();
         Item it{sortingLayerIndex(sr.sortingLayer), sr.order, at.y, seq++, at, &sr, e.image, scale.xy()};
-        if (!farOffView(it)) items.push_back(it);
+        if (farOffView(it)) continue;
+        it.rotation = o.rotation();
+        it.outlined = sr.outlineColor.a > 0;
+        items.push_back(it);
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
@@ -510,7 +532,7 @@ bool Renderer::spriteRect(const Item& item, SDL_FRect& out) const {
     const float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
     if (w <= 0 || h <= 0) return false;
     const Vec2 at = toTarget(item.at);
-    out = {std::round(at.x - info->pivot.x * w), std::round(at.y - (1 - info->pivot.y) * h), w, h};
+    out = {roundPixel(at.x - info->pivot.x * w), roundPixel(at.y - (1 - info->pivot.y) * h), w, h};
     return true;
 }
 
@@ -527,7 +549,7 @@ void Renderer::drawSpriteItem(const Item& item) {
     PixelRect c = info->cell(sr.sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     tint(tex, sr.color);
-    copy(sdl_, tex, &src, dst, sr.flipX != (item.scale.x < 0), sr.flipY != (item.scale.y < 0), -sr.object().rotation(), &pivot);
+    copy(sdl_, tex, &src, dst, sr.flipX != (item.scale.x < 0), sr.flipY != (item.scale.y < 0), -item.rotation, &pivot);
     ++stats_.sprites;
 }
 
@@ -536,8 +558,8 @@ void Renderer::drawSpriteItem(const Item& item) {
 // ones that hide (a see-through piece of scenery already shows what is behind it).
 void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].outlined) continue;
         const SpriteRenderer* hidden = items[i].sprite;
-        if (!hidden || hidden->outlineColor.a <= 0) continue;
         SDL_FRect box;
         if (!spriteRect(items[i], box)) continue;
         const SceneObject* owner = hidden->object().parent() ? hidden->object().parent() : &hidden->object();
@@ -562,7 +584,7 @@ void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
             SDL_RenderSetClipRect(sdl_, &clip);
             tint(outline, hidden->outlineColor);
             copy(sdl_, outline, &src, box, hidden->flipX != (scale.x < 0), hidden->flipY != (scale.y < 0),
-                 -hidden->object().rotation(), &pivot);
+                 -items[i].rotation, &pivot);
             SDL_RenderSetClipRect(sdl_, nullptr);
         }
     }
@@ -603,9 +625,9 @@ void Renderer::drawShadow(const Item& item) {
     float w = static_cast<float>(info->cellWidth) * std::fabs(item.scale.x);
     float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
     Vec2 at = toTarget(item.at);
-    float feet = std::round(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
-    float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
-    SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};
+    float feet = roundPixel(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
+    float sw = std::max(4.0f, roundPixel(w * 0.7f)), sh = std::max(3.0f, roundPixel(w * 0.28f));
+    SDL_FRect dst{roundPixel(at.x - sw / 2), feet - roundPixel(sh / 2) - 1, sw, sh};
     tint(shadow_, {1, 1, 1, sr.color.a});
     copyWithin(sdl_, shadow_, nullptr, &dst);
     ++stats_.shadows;
@@ -615,8 +637,8 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     const TiledMap& m = *map.dataIfLoaded();
     if (m.tileWidth <= 0 || m.tileHeight <= 0) return;
     Vec2 base = toTarget(map.object().position().xy());
-    base.x = std::round(base.x + layer.offsetX);
-    base.y = std::round(base.y + layer.offsetY);
+    base.x = roundPixel(base.x + layer.offsetX);
+    base.y = roundPixel(base.y + layer.offsetY);
     const int tw = m.tileWidth, th = m.tileHeight;
     // Only the cells in view, with a margin for tiles taller or wider than the grid.
     int c0 = std::max(0, cellIndex(-base.x / static_cast<float>(tw), -1, layer.width) - 1);
@@ -810,7 +832,7 @@ void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
             tint(glow_, {c.r, c.g, c.b, c.a * 0.45f});
             copyWithin(sdl_, glow_, nullptr, &halo);
         }
-        SDL_FRect dst{std::round(at.x - w / 2), std::round(at.y - h / 2), std::max(1.0f, std::round(w)), std::max(1.0f, std::round(h))};
+        SDL_FRect dst{roundPixel(at.x - w / 2), roundPixel(at.y - h / 2), std::max(1.0f, roundPixel(w)), std::max(1.0f, roundPixel(h))};
         if (tex) {
             int frame = std::min(p.frame, info->frameCount() - 1);
             PixelRect cell = info->cell(frame);
