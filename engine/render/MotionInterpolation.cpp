@@ -29,6 +29,17 @@ void MotionInterpolation::physicsStep(World&, float) {
 }
 
 Vec3 MotionInterpolation::drawnPosition(const SceneObject& object, float stepFraction) const {
+    std::vector<Mover> movers;
+    appendMovers(object, movers);
+    return drawnPosition(object, movers.data(), movers.size(), stepFraction);
+}
+
+void MotionInterpolation::appendMovers(const SceneObject& object, std::vector<Mover>& out) {
+    for (const SceneObject* o = &object; o; o = o->parent()) out.push_back({o, o->get<RigidBody>()});
+}
+
+Vec3 MotionInterpolation::drawnPosition(const SceneObject& object, const Mover* movers, std::size_t count,
+                                        float stepFraction) const {
     const Vec3 at = object.position();
     const float f = clamp01(stepFraction);
     auto shifted = [&](const SceneObject& mover, Vec2 from, Vec2 to) {
@@ -37,11 +48,12 @@ Vec3 MotionInterpolation::drawnPosition(const SceneObject& object, float stepFra
         const Vec2 drawn = from + (to - from) * f;
         return Vec3{at.x + drawn.x - now.x, at.y + drawn.y - now.y, at.z};
     };
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (auto* rb = o->get<RigidBody>(); rb && rb->bodyType != BodyType::Static)
-            return shifted(*o, rb->lastStepFrom(), rb->lastStepTo());
+    for (std::size_t i = 0; i < count; ++i) {
+        const SceneObject& o = *movers[i].object;
+        if (const RigidBody* rb = movers[i].body; rb && rb->bodyType != BodyType::Static)
+            return shifted(o, rb->lastStepFrom(), rb->lastStepTo());
         for (auto& m : cameras_)
-            if (m.object.get() == o) return shifted(*o, m.from, m.to);
+            if (m.object.get() == &o) return shifted(o, m.from, m.to);
     }
     return at;
 }

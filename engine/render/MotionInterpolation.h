@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 
+class RigidBody;
 class SceneObject;
 class World;
 
@@ -30,6 +32,18 @@ public:
 
     // The same through the world's service; the real position in a world without one.
     static Vec3 drawnPosition(World& world, const SceneObject& object);
+
+    // An object and each of its parents, with the first RigidBody of each: what may move it as
+    // drawn. Finding the bodies is the dear part of a drawn position, and they change only with
+    // parents and components (World::structureVersion), so whoever draws the same objects every
+    // frame can find them once and keep them.
+    struct Mover {
+        const SceneObject* object;
+        const RigidBody* body;
+    };
+    static void appendMovers(const SceneObject& object, std::vector<Mover>& out);
+    // drawnPosition with the movers appendMovers gave for `object`, still current.
+    Vec3 drawnPosition(const SceneObject& object, const Mover* movers, std::size_t count, float stepFraction) const;
 
 private:
     struct Motion {

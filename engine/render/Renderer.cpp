@@ -22,7 +22,24 @@
 namespace engine {
 
 namespace {
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+// std::round of a float, to the bit, without a call into the maths library: asked several times
+// for each of a crowd's sprites and shadows.
+float roundPixel(float x) {
+    if (!(std::fabs(x) < 8388608.0f)) return x;  // 2^23 and past: already whole (or no number)
+    float r = static_cast<float>(static_cast<int>(x));
+    const float rest = x - r;
+    if (rest >= 0.5f) r += 1;
+    else if (rest <= -0.5f) r -= 1;
+    return std::copysign(r, x);  // -0.3 rounds to -0
+}
+
+// Rounded half away from zero, as lround would: asked four times a tint, twice a sprite.
+Uint8 byte(float v) {
+    const float x = clamp01(v) * 255.0f;
+    if (!(x >= 0)) return static_cast<Uint8>(std::lround(x));  // no number: whatever lround makes of it
+    const int whole = static_cast<int>(x);
+    return static_cast<Uint8>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 // SDL turns float rectangles into whole pixels. Past this a rectangle lies far off any screen or is
 // larger than one could show, and the conversion would overflow, so it is not drawn at all.
@@ -133,6 +150,10 @@ struct Renderer::Item {
     int seq;
     Vec2 at{};  // where a sprite is drawn, in world units
     const SpriteRenderer* sprite = nullptr;
+    SheetImage* image = nullptr;  // the sprite's sheet; null when it has none that loads
+    Vec2 scale{};                 // its object's world scale
+    float rotation = 0;           // and rotation, found with its place
+    bool outlined = false;        // it has an outline colour (few do: the outline pass skips the rest)
     const ParticleSystem* particles = nullptr;
     TileMap* map = nullptr;
     const TiledLayer* tileLayer = nullptr;
@@ -376,17 +397,60 @@ bool Renderer::scaleViewIntoOutput(float dstX, float dstY) {
     return true;
 }
 
-void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) {
-    std::vector<Item> items;
-    int seq = 0;
-    for (auto* sr : world.findAll<SpriteRenderer>()) {
-        if (!sr->enabled() || sr->sprite.empty() || sr->color.a <= 0) continue;
-        const Vec2 at = MotionInterpolation::drawnPosition(world, sr->object()).xy();
-        if (farOffView(*sr, at)) {
-            ++seq;
-            continue;
+bool Renderer::spriteCacheHolds(const World& world, const Camera& camera) const {
+    // The camera's object stands for the world: a world made where the last one was has other objects.
+    return sprites_.world == &world && sprites_.version == world.structureVersion() &&
+           sprites_.anchor.get() == &camera.object();
+}
+
+void Renderer::makeSpriteCache(const World& world, const Camera& camera) {
+    SpriteCache made;
+    made.world = &world;
+    made.version = world.structureVersion();
+    made.anchor = &camera.object();
+    std::size_t old = 0;
+    for (Component* c : world.allComponents()) {
+        auto* sr = dynamic_cast<SpriteRenderer*>(c);
+        if (!sr) continue;
+        SpriteEntry e;
+        e.sprite = sr;
+        e.firstMover = made.movers.size();
+        MotionInterpolation::appendMovers(sr->object(), made.movers);
+        e.movers = made.movers.size() - e.firstMover;
+        // Sheets found before stay found: both lists are in creation order.
+        while (old < sprites_.entries.size() && sprites_.entries[old].sprite != sr) ++old;
+        if (old < sprites_.entries.size()) {
+            e.sheet = std::move(sprites_.entries[old].sheet);
+            e.image = sprites_.entries[old].image;
         }
-        items.push_back({sortingLayerIndex(sr->sortingLayer), sr->order, at.y, seq++, at, sr});
+        made.entries.push_back(std::move(e));
+    }
+    sprites_ = std::move(made);
+}
+
+void Renderer::drawWorld(World& world, const Camera& camera, const QualitySettings& q) {
+    std::vector<Item>& items = items_;
+    items.clear();
+    if (!spriteCacheHolds(world, camera)) makeSpriteCache(world, camera);
+    const MotionInterpolation* motion = world.service<MotionInterpolation>();
+    const float stepFraction = world.time.physicsStepFraction;
+    int seq = 0;
+    for (SpriteEntry& e : sprites_.entries) {
+        const SpriteRenderer& sr = *e.sprite;
+        if (!sr.isActiveAndEnabled() || sr.sprite.empty() || sr.color.a <= 0) continue;
+        if (e.sheet != sr.sprite.sheet) {
+            e.sheet = sr.sprite.sheet;
+            e.image = sheetImage(e.sheet);
+        }
+        const SceneObject& o = sr.object();
+        const Vec2 at = (motion ? motion->drawnPosition(o, sprites_.movers.data() + e.firstMover, e.movers, stepFraction)
+                                : o.position()).xy();
+        const Vec3 scale = o.lossyScale();
+        Item it{sortingLayerIndex(sr.sortingLayer), sr.order, at.y, seq++, at, &sr, e.image, scale.xy()};
+        if (farOffView(it)) continue;
+        it.rotation = o.rotation();
+        it.outlined = sr.outlineColor.a > 0;
+        items.push_back(it);
     }
     for (auto* ps : world.findAll<ParticleSystem>()) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
@@ -415,12 +479,22 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
             items.push_back(it);
         }
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Sorted as small keys, then put in their order once: the items are four times their size.
+    keys_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        // A y that is no number would leave the order undefined, which can send a sort past its ends.
+        keys_.push_back({it.layer, it.order, std::isnan(it.y) ? 0.0f : it.y, it.seq, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.y != b.y) return a.y > b.y;  // lower on screen is nearer: drawn later
         return a.seq < b.seq;
     });
+    sorted_.clear();
+    for (const SortKey& k : keys_) sorted_.push_back(items[k.item]);
+    items.swap(sorted_);
 
     const int shadowLayer = sortingLayerIndex("Default");
     bool shadowsDone = !q.dropShadows;
@@ -429,9 +503,9 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
             // Every shadow lies on the floor, so all of them go under every standing thing.
             shadowsDone = true;
             for (auto& s : items)
-                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(*s.sprite, s.at);
+                if (s.sprite && s.layer == shadowLayer && s.sprite->castShadow) drawShadow(s);
         }
-        if (it.sprite) drawSpriteItem(*it.sprite, it.at);
+        if (it.sprite) drawSpriteItem(it);
         else if (it.particles) drawParticles(*it.particles, q.particleGlow);
         else if (it.tileLayer) drawTileLayer(*it.map, *it.tileLayer);
     }
@@ -441,46 +515,41 @@ void Renderer::drawWorld(World& world, const Camera&, const QualitySettings& q) 
 
 // A crowd off screen costs no sorting. The reach is generous: a cell lies within its size of its
 // pivot, and a drop shadow reaches under it by at most about half its width more.
-bool Renderer::farOffView(const SpriteRenderer& sr, Vec2 position) {
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    if (!image) return false;  // left to the drawing, which reports it
-    const Vec3 scale = sr.object().lossyScale();
-    const float reach = 2 * std::max(static_cast<float>(image->info->cellWidth) * std::fabs(scale.x),
-                                     static_cast<float>(image->info->cellHeight) * std::fabs(scale.y)) + 8;
-    const Vec2 at = toTarget(position);
+bool Renderer::farOffView(const Item& item) const {
+    if (!item.image) return false;  // left to the drawing, which reports it
+    const SheetInfo& info = *item.image->info;
+    const float reach = 2 * std::max(static_cast<float>(info.cellWidth) * std::fabs(item.scale.x),
+                                     static_cast<float>(info.cellHeight) * std::fabs(item.scale.y)) + 8;
+    const Vec2 at = toTarget(item.at);
     return at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(targetW_) ||
            at.y - reach > static_cast<float>(targetH_);
 }
 
-bool Renderer::spriteRect(const SpriteRenderer& sr, Vec2 worldAt, SDL_FRect& out) {
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    if (!image || sr.sprite.frame >= image->info->frameCount()) return false;
-    const SheetInfo* info = image->info;
-    const Vec3 scale = sr.object().lossyScale();
-    const float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
-    const float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
+bool Renderer::spriteRect(const Item& item, SDL_FRect& out) const {
+    if (!item.image || item.sprite->sprite.frame >= item.image->info->frameCount()) return false;
+    const SheetInfo* info = item.image->info;
+    const float w = static_cast<float>(info->cellWidth) * std::fabs(item.scale.x);
+    const float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
     if (w <= 0 || h <= 0) return false;
-    const Vec2 at = toTarget(worldAt);
-    out = {std::round(at.x - info->pivot.x * w), std::round(at.y - (1 - info->pivot.y) * h), w, h};
+    const Vec2 at = toTarget(item.at);
+    out = {roundPixel(at.x - info->pivot.x * w), roundPixel(at.y - (1 - info->pivot.y) * h), w, h};
     return true;
 }
 
-void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
+void Renderer::drawSpriteItem(const Item& item) {
     SDL_FRect dst;
-    if (!spriteRect(sr, worldAt, dst)) return;
+    if (!spriteRect(item, dst)) return;
     const float w = dst.w, h = dst.h;
     if (dst.x > static_cast<float>(targetW_) || dst.y > static_cast<float>(targetH_) || dst.x + w < 0 || dst.y + h < 0) return;
-    SheetImage* image = sheetImage(sr.sprite.sheet);
-    const SheetInfo* info = image->info;
-    SDL_Texture* tex = textureOf(*image);
+    const SheetInfo* info = item.image->info;
+    SDL_Texture* tex = textureOf(*item.image);
     if (!tex) return;
-    const SceneObject& o = sr.object();
-    const Vec3 scale = o.lossyScale();
+    const SpriteRenderer& sr = *item.sprite;
     SDL_FPoint pivot{info->pivot.x * w, (1 - info->pivot.y) * h};
     PixelRect c = info->cell(sr.sprite.frame);
     SDL_Rect src{c.x, c.y, c.w, c.h};
     tint(tex, sr.color);
-    copy(sdl_, tex, &src, dst, sr.flipX != (scale.x < 0), sr.flipY != (scale.y < 0), -o.rotation(), &pivot);
+    copy(sdl_, tex, &src, dst, sr.flipX != (item.scale.x < 0), sr.flipY != (item.scale.y < 0), -item.rotation, &pivot);
     ++stats_.sprites;
 }
 
@@ -489,15 +558,15 @@ void Renderer::drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt) {
 // ones that hide (a see-through piece of scenery already shows what is behind it).
 void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].outlined) continue;
         const SpriteRenderer* hidden = items[i].sprite;
-        if (!hidden || hidden->outlineColor.a <= 0) continue;
         SDL_FRect box;
-        if (!spriteRect(*hidden, items[i].at, box)) continue;
+        if (!spriteRect(items[i], box)) continue;
         const SceneObject* owner = hidden->object().parent() ? hidden->object().parent() : &hidden->object();
-        SheetImage* image = sheetImage(hidden->sprite.sheet);
+        SheetImage* image = items[i].image;
         SDL_Texture* outline = image ? outlineTexture(*image) : nullptr;
         if (!outline) continue;
-        const Vec3 scale = hidden->object().lossyScale();
+        const Vec2 scale = items[i].scale;
         const PixelRect c = image->info->cell(hidden->sprite.frame);
         const SDL_Rect src{c.x, c.y, c.w, c.h};
         SDL_FPoint pivot{image->info->pivot.x * box.w, (1 - image->info->pivot.y) * box.h};
@@ -507,7 +576,7 @@ void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
             bool own = false;
             for (const SceneObject* o = &front->object(); o && !own; o = o->parent()) own = o == owner;
             SDL_FRect over;
-            if (own || !spriteRect(*front, items[j].at, over)) continue;
+            if (own || !spriteRect(items[j], over)) continue;
             const float x0 = std::max(box.x, over.x), y0 = std::max(box.y, over.y);
             const float x1 = std::min(box.x + box.w, over.x + over.w), y1 = std::min(box.y + box.h, over.y + over.h);
             if (x1 <= x0 || y1 <= y0) continue;
@@ -515,7 +584,7 @@ void Renderer::drawOutlinesThrough(const std::vector<Item>& items) {
             SDL_RenderSetClipRect(sdl_, &clip);
             tint(outline, hidden->outlineColor);
             copy(sdl_, outline, &src, box, hidden->flipX != (scale.x < 0), hidden->flipY != (scale.y < 0),
-                 -hidden->object().rotation(), &pivot);
+                 -items[i].rotation, &pivot);
             SDL_RenderSetClipRect(sdl_, nullptr);
         }
     }
@@ -547,20 +616,18 @@ SDL_Texture* Renderer::outlineTexture(SheetImage& image) {
     return made;
 }
 
-void Renderer::drawShadow(const SpriteRenderer& sr, Vec2 worldAt) {
-    SheetImage* image = sr.color.a < 0.2f ? nullptr : sheetImage(sr.sprite.sheet);
-    if (!image) return;
-    const SheetInfo* info = image->info;
+void Renderer::drawShadow(const Item& item) {
+    const SpriteRenderer& sr = *item.sprite;
+    if (sr.color.a < 0.2f || !item.image) return;
+    const SheetInfo* info = item.image->info;
     if (!shadow_) shadow_ = makeShadowTexture();
     if (!shadow_) return;
-    const SceneObject& o = sr.object();
-    Vec3 scale = o.lossyScale();
-    float w = static_cast<float>(info->cellWidth) * std::fabs(scale.x);
-    float h = static_cast<float>(info->cellHeight) * std::fabs(scale.y);
-    Vec2 at = toTarget(worldAt);
-    float feet = std::round(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
-    float sw = std::max(4.0f, std::round(w * 0.7f)), sh = std::max(3.0f, std::round(w * 0.28f));
-    SDL_FRect dst{std::round(at.x - sw / 2), feet - std::round(sh / 2) - 1, sw, sh};
+    float w = static_cast<float>(info->cellWidth) * std::fabs(item.scale.x);
+    float h = static_cast<float>(info->cellHeight) * std::fabs(item.scale.y);
+    Vec2 at = toTarget(item.at);
+    float feet = roundPixel(at.y - (1 - info->pivot.y) * h + h);  // the bottom of the cell
+    float sw = std::max(4.0f, roundPixel(w * 0.7f)), sh = std::max(3.0f, roundPixel(w * 0.28f));
+    SDL_FRect dst{roundPixel(at.x - sw / 2), feet - roundPixel(sh / 2) - 1, sw, sh};
     tint(shadow_, {1, 1, 1, sr.color.a});
     copyWithin(sdl_, shadow_, nullptr, &dst);
     ++stats_.shadows;
@@ -570,8 +637,8 @@ void Renderer::drawTileLayer(TileMap& map, const TiledLayer& layer) {
     const TiledMap& m = *map.dataIfLoaded();
     if (m.tileWidth <= 0 || m.tileHeight <= 0) return;
     Vec2 base = toTarget(map.object().position().xy());
-    base.x = std::round(base.x + layer.offsetX);
-    base.y = std::round(base.y + layer.offsetY);
+    base.x = roundPixel(base.x + layer.offsetX);
+    base.y = roundPixel(base.y + layer.offsetY);
     const int tw = m.tileWidth, th = m.tileHeight;
     // Only the cells in view, with a margin for tiles taller or wider than the grid.
     int c0 = std::max(0, cellIndex(-base.x / static_cast<float>(tw), -1, layer.width) - 1);
@@ -765,7 +832,7 @@ void Renderer::drawParticles(const ParticleSystem& ps, bool glow) {
             tint(glow_, {c.r, c.g, c.b, c.a * 0.45f});
             copyWithin(sdl_, glow_, nullptr, &halo);
         }
-        SDL_FRect dst{std::round(at.x - w / 2), std::round(at.y - h / 2), std::max(1.0f, std::round(w)), std::max(1.0f, std::round(h))};
+        SDL_FRect dst{roundPixel(at.x - w / 2), roundPixel(at.y - h / 2), std::max(1.0f, roundPixel(w)), std::max(1.0f, roundPixel(h))};
         if (tex) {
             int frame = std::min(p.frame, info->frameCount() - 1);
             PixelRect cell = info->cell(frame);

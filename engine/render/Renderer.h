@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/MotionInterpolation.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_FRect;
@@ -105,13 +107,34 @@ private:
     bool scaleViewIntoOutput(float dstX, float dstY);
     void layout(int viewW, int viewH);
     void drawWorld(World& world, const Camera& camera, const QualitySettings& q);
-    bool farOffView(const SpriteRenderer& sr, Vec2 position);
-    // `worldAt`: where the sprite's object is drawn this frame (between physics steps).
-    void drawSpriteItem(const SpriteRenderer& sr, Vec2 worldAt);
-    void drawShadow(const SpriteRenderer& sr, Vec2 worldAt);
-    // The output rectangle of a sprite at `worldAt`, in the game view's pixels; false when it
-    // has no size or no frame.
-    bool spriteRect(const SpriteRenderer& sr, Vec2 worldAt, SDL_FRect& out);
+    // What a sprite needs found before it is drawn, kept from frame to frame: the bodies that
+    // move it (a search of its object and parents) and its sheet (a lookup by name).
+    struct SpriteEntry {
+        const SpriteRenderer* sprite = nullptr;
+        std::size_t firstMover = 0, movers = 0;  // in SpriteCache::movers
+        std::string sheet;                        // the name `image` was found for
+        SheetImage* image = nullptr;
+    };
+    // Every sprite of the world, active or not, in creation order (the order of World::findAll).
+    // Holds while no component came or went and no object changed parent in the world it was
+    // made for.
+    struct SpriteCache {
+        const World* world = nullptr;
+        unsigned long long version = 0;
+        ObjectRef anchor;  // the camera's object: an object of that world, gone with it
+        std::vector<SpriteEntry> entries;
+        std::vector<MotionInterpolation::Mover> movers;
+    };
+    bool spriteCacheHolds(const World& world, const Camera& camera) const;
+    void makeSpriteCache(const World& world, const Camera& camera);
+    bool farOffView(const Item& item) const;
+    // Each with the item's place (where its object is drawn this frame, between physics steps),
+    // sheet and scale found once.
+    void drawSpriteItem(const Item& item);
+    void drawShadow(const Item& item);
+    // The output rectangle of a sprite item, in the game view's pixels; false when it has no size
+    // or no frame.
+    bool spriteRect(const Item& item, SDL_FRect& out) const;
     void drawOutlinesThrough(const std::vector<Item>& items);
     SDL_Texture* outlineTexture(SheetImage& image);
     void drawTileLayer(TileMap& map, const TiledLayer& layer);
@@ -168,6 +191,16 @@ private:
     std::vector<OverlayEntry> overlays_;
     int nextOverlay_ = 1;
     Stats stats_;
+    SpriteCache sprites_;
+    // This frame's, kept for their room.
+    struct SortKey {
+        int layer, order;
+        float y;
+        int seq;
+        std::uint32_t item;
+    };
+    std::vector<Item> items_, sorted_;
+    std::vector<SortKey> keys_;
 };
 
 // The whole-number scale-up of a view of 32-bit pixels (`viewW` a row) into `out` (`pitch` bytes a

@@ -111,36 +111,79 @@ TEST(MotionInterpolation, WithoutTheServiceTheRealPositionIsDrawn) {
     EXPECT_EQ(MotionInterpolation::drawnPosition(w, o), (Vec3{1, 2, 0}));
 }
 
+// A headless world drawn at 320 x 180, the camera at the origin and scale 1.
+struct DrawnWorld {
+    Headless h;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::shared_ptr<Renderer> renderer = std::make_shared<Renderer>(sdl, DEEPCAVE_FIXTURE_DIR "/render");
+
+    DrawnWorld() {
+        h.world.templates().setContentRoot(DEEPCAVE_FIXTURE_DIR "/render");
+        h.world.setService<Renderer>(renderer);
+        h.world.addSystem(renderer.get());
+        h.world.create("Main Camera").add<Camera>([](Camera& c) { c.backgroundColor = {0, 0, 0, 1}; });
+    }
+    ~DrawnWorld() {
+        h.world.removeSystem(renderer.get());
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    DrawnWorld(const DrawnWorld&) = delete;
+    DrawnWorld& operator=(const DrawnWorld&) = delete;
+
+    // The first column of row y showing the left half of grid.png's cell 5, or -1.
+    int leftEdge(int y = 90) const {
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        for (int x = 0; x < 320; ++x)
+            if ((px[y * surface->pitch / 4 + x] & 0xffffffu) == ((150u << 16) | 200u)) return x;
+        return -1;
+    }
+};
+
+void showCell5(SpriteRenderer& s) { s.sprite = {"grid.png", 5}; }
+
 TEST(MotionInterpolation, TheRendererDrawsOneArtPixelEachFrameAtSixtyArtPixelsASecond) {
     // 60 art pixels a second is 1.2 pixels a physics step: drawn at the stepped positions the
     // sprite would stand still one frame in six.
-    Headless h;
-    h.world.templates().setContentRoot(DEEPCAVE_FIXTURE_DIR "/render");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    auto renderer = std::make_shared<Renderer>(sdl, DEEPCAVE_FIXTURE_DIR "/render");
-    h.world.setService<Renderer>(renderer);
-    h.world.addSystem(renderer.get());
-    h.world.create("Main Camera").add<Camera>([](Camera& c) { c.backgroundColor = {0, 0, 0, 1}; });
-    auto& o = movingBody(h, {60.0f / pixelsPerUnit, 0});
+    DrawnWorld d;
+    auto& o = movingBody(d.h, {60.0f / pixelsPerUnit, 0});
     o.setPosition({-4, 0, 0});
-    o.add<SpriteRenderer>([](SpriteRenderer& s) { s.sprite = {"grid.png", 5}; });
-    auto leftEdge = [&] {
-        const auto* px = static_cast<const Uint32*>(surface->pixels);
-        for (int x = 0; x < 320; ++x)
-            if ((px[90 * surface->pitch / 4 + x] & 0xffffffu) == ((150u << 16) | 200u)) return x;
-        return -1;
-    };
-    h.step(5);
-    int last = leftEdge();
+    o.add<SpriteRenderer>(showCell5);
+    d.h.step(5);
+    int last = d.leftEdge();
     ASSERT_GE(last, 0);
     for (int i = 0; i < 24; ++i) {
-        h.step();
-        EXPECT_EQ(leftEdge() - last, 1) << "frame " << i;
-        last = leftEdge();
+        d.h.step();
+        EXPECT_EQ(d.leftEdge() - last, 1) << "frame " << i;
+        last = d.leftEdge();
     }
-    h.world.removeSystem(renderer.get());
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+}
+
+// The renderer keeps what moves each sprite from frame to frame: a sprite handed to another body
+// between frames is drawn with that body's motion from the next frame on, as one that was always
+// its child (a row of art below it).
+TEST(MotionInterpolation, ASpriteHandedToAnotherBodyIsDrawnWithIt) {
+    DrawnWorld d;
+    auto& right = movingBody(d.h, {60.0f / pixelsPerUnit, 0});
+    auto& left = movingBody(d.h, {-60.0f / pixelsPerUnit, 0});
+    right.setPosition({-4, 0, 0});
+    left.setPosition({4, 0, 0});
+    auto& handed = d.h.world.create("Handed", &right);
+    handed.add<SpriteRenderer>(showCell5);
+    auto& witness = d.h.world.create("Witness", &left);
+    witness.localPosition = {0, -1, 0};
+    witness.add<SpriteRenderer>(showCell5);
+    d.h.step(5);
+    handed.setParent(&left, false);
+    handed.localPosition = {};
+    bool between = false;  // a frame where the drawn and stepped places differ, or the test shows nothing
+    for (int i = 0; i < 12; ++i) {
+        d.h.step();
+        ASSERT_GE(d.leftEdge(106), 0);
+        EXPECT_EQ(d.leftEdge(90), d.leftEdge(106)) << "frame " << i;
+        between = between || MotionInterpolation::drawnPosition(d.h.world, left).x != left.position().x;
+    }
+    EXPECT_TRUE(between);
 }

@@ -363,6 +363,43 @@ TEST(Renderer, FantasticParticlesGlow) {
     EXPECT_GT(lit[1], 0);
 }
 
+// What the renderer finds of a sprite (its sheet, what moves it) is kept from frame to frame; a
+// change between frames shows in the next one all the same.
+TEST(Renderer, EachFrameDrawsTheSpritesAsTheyAreNow) {
+    Scene s;
+    auto& a = s.sprite(3, {0, 0});
+    auto& b = s.sprite(5, {2, 0});
+    LogCapture log;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rgb atA, atB;
+    };
+    const Rgb none{0, 0, 0};
+    const Step steps[] = {
+        {"as made", [] {}, left(3), left(5)},
+        {"one made inactive", [&] { a.object().setActive(false); }, none, left(5)},
+        {"active again", [&] { a.object().setActive(true); }, left(3), left(5)},
+        {"a sheet that does not load", [&] { a.sprite.sheet = "nope.png"; }, none, left(5)},
+        {"its own sheet again", [&] { a.sprite.sheet = "grid.png"; }, left(3), left(5)},
+        {"another frame", [&] { a.sprite.frame = 6; }, left(6), left(5)},
+        {"moved under the other, just below it",
+         [&] {
+             a.object().setParent(&b.object(), false);
+             a.object().localPosition = {0, -0.01f, 0};
+         },
+         none, left(6)},
+        {"the other gone", [&] { s.world.destroyNow(b.object()); }, none, none},
+        {"a new one", [&] { s.sprite(7, {0, 0}); }, left(7), none},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        s.draw();
+        EXPECT_EQ(s.at(157, 90), step.atA) << step.what;
+        EXPECT_EQ(s.at(157 + 32, 90), step.atB) << step.what;
+    }
+}
+
 TEST(Renderer, MissingArtIsReportedOnceAndSkipped) {
     Scene s;
     auto& r = s.sprite(0, {0, 0});
