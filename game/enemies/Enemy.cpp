@@ -1,6 +1,7 @@
 #include "game/enemies/Enemy.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
@@ -134,6 +135,10 @@ void Enemy::dashAt() {
 }
 
 void Enemy::chargeAt(float dt) {
+    if (std::exchange(chargeLanded_, false) && charge_ == Charge::Charging) {
+        charge_ = Charge::Reeling;
+        chargeClock_ = 0;
+    }
     chargeClock_ += dt;
     switch (charge_) {
     case Charge::None:
@@ -270,10 +275,7 @@ void Enemy::Knockback() {
 void Enemy::onCollisionEnter(engine::SceneObject& other) {
     playHere(audioCollision);
     // A charge ends at whatever it runs into, the player or a wall, and it reels there.
-    if (charge_ == Charge::Charging) {
-        charge_ = Charge::Reeling;
-        chargeClock_ = 0;
-    }
+    if (charge_ == Charge::Charging) chargeLanded_ = true;
     bool spikeball = other.get<Spikeball>() != nullptr;
     // Both apply to a rock golem that can die: it takes the damage twice.
     if (spikeball && canDie) Hit();

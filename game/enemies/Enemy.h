@@ -139,6 +139,9 @@ private:
     float startingHp_ = 0;
     Charge charge_ = Charge::None;  // runtime only: a rebuilt enemy starts chasing
     float chargeClock_ = 0;
+    // A charge that runs into something reels from the enemy's next frame, so that whatever it hit
+    // sees the charge whichever of the two hears of the contact first.
+    bool chargeLanded_ = false;
     engine::Vec2 chargeDir_;
 };
 
