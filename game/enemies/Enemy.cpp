@@ -241,6 +241,7 @@ void Enemy::Hit() {
 void Enemy::EnemyRockHit() { takeHit(true); }
 
 void Enemy::takeHit(bool damaged) {
+    if (dying) return;  // dead already: two blows in its last frame make one death, one corpse
     if (!player) player = world().findFirst<Player>();  // struck before its first frame
     if (!player) throw engine::MissingObject("the player");
     a = object().get<engine::AudioSource>();
@@ -273,6 +274,7 @@ void Enemy::Knockback() {
 }
 
 void Enemy::onCollisionEnter(engine::SceneObject& other) {
+    if (dying) return;  // what runs into it in the moment before it goes finds nothing there
     playHere(audioCollision);
     // A charge ends at whatever it runs into, the player or a wall, and it reels there.
     if (charge_ == Charge::Charging) chargeLanded_ = true;

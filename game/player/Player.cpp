@@ -188,7 +188,7 @@ engine::Sequence Player::HitTimer() {
 void Player::onCollisionEnter(engine::SceneObject& other) {
     if (!canBeHurt()) return;  // the dead take no hits
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
-    if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
+    if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !enemy->dying && !isRolling) {
         hp -= enemy->contactDamage();
         enemy->Knockback();
         Hit();
