@@ -3,9 +3,12 @@
 // move, act or lose health; once the cover lifts the held key walks them on. Every shipped door,
 // into a fresh room and back into the remembered one.
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
+#include "fuzz/SaveFileSupport.h"
 #include "engine/ui/UIGroup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttack.h"
@@ -144,4 +147,56 @@ TEST(DoorHold, EveryDoorHoldsThePlayerStillUntilTheNextRoomSetsThemDown) {
         }
     }
     EXPECT_GE(doors, 16);
+}
+
+// A door to a room the content check refuses: the room is not played, the error says why in the
+// check's words, and the player stays in the room they were in, the cover gone and free to walk,
+// not sent round the same door again.
+TEST(DoorHold, ADoorToARefusedRoomLeavesThePlayerWhereTheyWere) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir content("refused-room");
+    for (const auto& e : fs::directory_iterator(DEEPCAVE_CONTENT_DIR))
+        if (e.path().filename() != "rooms") fs::create_symlink(e.path(), content.path / e.path().filename());
+    fs::copy(fs::path(DEEPCAVE_CONTENT_DIR) / "rooms", content.path / "rooms");
+    fs::copy_file(content.path / "rooms" / "Room 2.tmj", content.path / "rooms" / "Cave.tmj");
+
+    Game t;
+    auto& w = t.g.h.world;
+    w.templates().setContentRoot(content.path);
+    w.scenes().setContentRoot(content.path);
+    startPlayIn(w, "Room 1");
+    ASSERT_TRUE(t.g.h.stepUntil([&] { return t.g.state() == GameState::InGame; }, 60));
+    t.g.h.step(5);
+    Player& p = t.player();
+    auto doors = w.findAll<Door>();
+    ASSERT_FALSE(doors.empty());
+    Door& door = *doors.front();
+    door.goToScene = "Cave";
+    auto way = approachTo(w, door);
+    ASSERT_TRUE(way);
+    p.object().setPosition(way->from);
+    engine::LogCapture log;
+    t.g.h.input.keyDown(way->key);
+    ASSERT_TRUE(t.g.h.stepUntil([&] { return t.cover().interactable; }, 120)) << "the door was never reached";
+    t.g.h.input.keyUp(way->key);
+    ASSERT_TRUE(t.g.h.stepUntil([&] { return t.cover().alpha == 0 && !p.passingDoor; }, 120)) << "the cover stays";
+    EXPECT_EQ(w.scenes().activeName(), "Room 1");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("rooms/Cave.tmj: \"Cave\" is not a room name (\"Room \" and a number); the save "
+                                   "cannot hold this room"),
+              std::string::npos)
+        << log.errors()[0];
+    // Off the door and left alone: a second of standing there raises no cover.
+    t.g.h.step(60);
+    EXPECT_FALSE(t.cover().interactable);
+    EXPECT_FLOAT_EQ(t.cover().alpha, 0);
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(p.rb->simulated());
+    EXPECT_FALSE(p.isDead);
+    // And free to walk.
+    const Vec3 standing = p.object().position();
+    t.g.h.input.keyDown(way->key);
+    t.g.h.step(10);
+    t.g.h.input.keyUp(way->key);
+    EXPECT_NE(p.object().position(), standing);
 }
