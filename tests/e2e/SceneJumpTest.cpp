@@ -101,11 +101,7 @@ TEST(SceneJump, ANumberPastADoubleInARoomOrTemplateIsOneLineAndTheRoomIsRefused)
 TEST(SceneJump, ARoomTheCheckRefusesIsNotPlayed) {
     namespace fs = std::filesystem;
     auto dir = e2e::scratch("refused-scene");
-    const fs::path content = dir / "content";
-    fs::create_directories(content);
-    for (const auto& e : fs::directory_iterator(DEEPCAVE_CONTENT_DIR))
-        if (e.path().filename() != "rooms") fs::create_symlink(e.path(), content / e.path().filename());
-    fs::copy(fs::path(DEEPCAVE_CONTENT_DIR) / "rooms", content / "rooms");
+    const fs::path content = e2e::shippedContentWithOwnRooms(dir / "content");
     fs::copy_file(content / "rooms" / "Room 2.tmj", content / "rooms" / "Cave.tmj");
     auto r = e2e::runGame({"--headless", "--frames", "10", "--scene", "Cave", "--content", content.string(),
                            "--data-dir", (dir / "data").string()});

@@ -8,12 +8,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
-#include "fuzz/SaveFileSupport.h"
 #include "engine/ui/UIGroup.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAttack.h"
 #include "game/rooms/RoomFloor.h"
 #include "game/rooms/StartInRoom.h"
+#include "tests/e2e/CliRun.h"
 #include "tests/game/ShippedGame.h"
 
 using namespace engine;
@@ -154,16 +154,13 @@ TEST(DoorHold, EveryDoorHoldsThePlayerStillUntilTheNextRoomSetsThemDown) {
 // not sent round the same door again.
 TEST(DoorHold, ADoorToARefusedRoomLeavesThePlayerWhereTheyWere) {
     namespace fs = std::filesystem;
-    testing_support::TempDir content("refused-room");
-    for (const auto& e : fs::directory_iterator(DEEPCAVE_CONTENT_DIR))
-        if (e.path().filename() != "rooms") fs::create_symlink(e.path(), content.path / e.path().filename());
-    fs::copy(fs::path(DEEPCAVE_CONTENT_DIR) / "rooms", content.path / "rooms");
-    fs::copy_file(content.path / "rooms" / "Room 2.tmj", content.path / "rooms" / "Cave.tmj");
+    const fs::path content = e2e::shippedContentWithOwnRooms(e2e::scratch("refused-room") / "content");
+    fs::copy_file(content / "rooms" / "Room 2.tmj", content / "rooms" / "Cave.tmj");
 
     Game t;
     auto& w = t.g.h.world;
-    w.templates().setContentRoot(content.path);
-    w.scenes().setContentRoot(content.path);
+    w.templates().setContentRoot(content);
+    w.scenes().setContentRoot(content);
     startPlayIn(w, "Room 1");
     ASSERT_TRUE(t.g.h.stepUntil([&] { return t.g.state() == GameState::InGame; }, 60));
     t.g.h.step(5);
