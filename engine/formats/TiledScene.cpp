@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "engine/core/Fields.h"
 #include "engine/core/JsonText.h"
@@ -269,7 +268,6 @@ void addTiledSceneLoader(World& world) {
     struct Known {
         std::filesystem::path root;
         std::optional<ContentCheck> check;
-        std::set<std::string> roomsPassed;  // the whole-room checks, once a room per folder
     };
     auto known = std::make_shared<Known>();
     world.scenes().addLoader([w, known](const std::string& name) -> std::optional<Scenes::Builder> {
@@ -288,20 +286,16 @@ void addTiledSceneLoader(World& world) {
             if (!known->check || known->root != root) {
                 known->check = ContentCheck::forFolder(root);
                 known->root = root;
-                known->roomsPassed.clear();
             }
             ContentCheck check = *known->check;
             for (auto* r : scratch.roots()) check.checkTree(*r, mapName);
-            // And the room as a whole: what the content check refuses is not played. A room's
-            // content does not change under a running game, so a room that passed passes.
-            const bool passedBefore = known->roomsPassed.count(name) > 0;
-            if (!passedBefore) check.checkRoom(scratch, name, mapName);
+            // And the room as a whole: what the content check refuses is not played.
+            check.checkRoom(scratch, name, mapName);
             if (!check.problems.empty()) {
                 std::string all = check.problems.front();
                 for (std::size_t i = 1; i < check.problems.size(); ++i) all += "; " + check.problems[i];
                 throw DataError(all);
             }
-            if (!passedBefore) known->roomsPassed.insert(name);
         }
         auto shared = std::make_shared<TiledMap>(std::move(map));
         return Scenes::Builder([shared, mapName](World& into) { buildTiledScene(into, *shared, mapName); });
