@@ -61,6 +61,16 @@ bool Scenes::exists(const std::string& name) const {
     }
 }
 
+std::string Scenes::refusal(const std::string& name) const {
+    if (defined_.count(name)) return {};
+    try {
+        resolve(name);
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 LoadHandle Scenes::loadAsync(const std::string& name) {
     auto op = std::make_shared<LoadOperation>();
     op->name = name;

@@ -26,6 +26,9 @@ public:
 
     const std::string& activeName() const { return active_; }
     bool exists(const std::string& name) const;
+    // Why a scene that exists would not load (its loader's refusal, e.g. the content check's
+    // words); empty when it loads or is not there at all.
+    std::string refusal(const std::string& name) const;
 
     LoadHandle loadAsync(const std::string& name);
     void load(const std::string& name);

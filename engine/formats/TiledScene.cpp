@@ -289,6 +289,8 @@ void addTiledSceneLoader(World& world) {
             }
             ContentCheck check = *known->check;
             for (auto* r : scratch.roots()) check.checkTree(*r, mapName);
+            // And the room as a whole: what the content check refuses is not played.
+            check.checkRoom(scratch, name, mapName);
             if (!check.problems.empty()) {
                 std::string all = check.problems.front();
                 for (std::size_t i = 1; i < check.problems.size(); ++i) all += "; " + check.problems[i];

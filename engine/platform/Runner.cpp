@@ -291,6 +291,12 @@ bool openFirstScene(World& world, const std::string& firstScene, const std::stri
         problem("cannot open the first scene '" + (jump ? asked : opening) + "'");
         return false;
     }
+    // A room the content check refuses is not played: said in the check's own words.
+    if (jump)
+        if (auto why = world.scenes().refusal(asked); !why.empty()) {
+            problem("cannot play the scene '" + asked + "': " + why);
+            return false;
+        }
     if (jump) sceneJump(world, asked);
     return true;
 }

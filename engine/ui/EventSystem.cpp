@@ -147,10 +147,29 @@ void EventSystem::hover(Vec2 screen) {
     // selected for the next Space or A.
     if (auto* display = world_.service<Display>(); display && !display->cursorVisible) return;
     Hit h = raycast(screen);
+    // While a list is open the pointer moves its cursor, and the controls around it keep still.
+    for (auto* d : world_.findAll<UIDropdown>())
+        if (d->isOpen()) {
+            if (&d->object() == h.receiver) d->pointerOver(h.point);
+            return;
+        }
     auto* control = h.receiver ? h.receiver->get<UISelectable>() : nullptr;
     // A button that cannot be used is still pointed at, as the keys reach it too; one in a
     // faded-out menu is not.
     if (control && control->isActiveAndEnabled() && UIGroup::interactableAt(*h.receiver)) setSelected(h.receiver);
+}
+
+bool EventSystem::closeOpenListOnCancel(Input& input) {
+    bool cancelled = false;
+    for (auto& key : cancelKeys) cancelled = cancelled || input.getKeyDown(key);
+    if (!cancelled) return false;
+    bool closed = false;
+    for (auto* d : world_.findAll<UIDropdown>())
+        if (d->isOpen()) d->close(), closed = true;
+    // The press is the list's: the menu behind it does not also go back.
+    if (closed)
+        for (auto& key : cancelKeys) input.useUpKeyDown(key);
+    return closed;
 }
 
 bool EventSystem::click(Vec2 screen) {
@@ -179,6 +198,10 @@ void EventSystem::beginFrame(World& world) {
             case Input::PointerAction::Up: pointerUp(a.id, a.position); break;
             case Input::PointerAction::Hover: hover(a.position); break;
         }
+    }
+    if (closeOpenListOnCancel(*input)) {
+        layoutAll();
+        return;
     }
     for (auto& key : submitKeys)
         if (input->getKeyDown(key)) {

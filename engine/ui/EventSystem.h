@@ -13,6 +13,7 @@ class World;
 class SceneObject;
 class Component;
 class Canvas;
+class Input;
 
 // The user interface's input: the one selected UI element, which receives submit (Return, Space,
 // controller A), and the routing of pointer and touch presses to the topmost element under them.
@@ -35,6 +36,8 @@ public:
     // Keys that step the selected control's value (a slider, a list's choice).
     std::vector<std::string> decreaseKeys{"Left", "Pad Left"};
     std::vector<std::string> increaseKeys{"Right", "Pad Right"};
+    // Keys that close an open list, keeping its choice, and go no further (no menu goes back).
+    std::vector<std::string> cancelKeys{"Escape", "Pad Start", "Pad B"};
 
     struct Hit {
         SceneObject* element = nullptr;  // topmost element under the point that takes the pointer
@@ -70,6 +73,9 @@ private:
     World& world_;
     ObjectRef selected_;
     std::vector<Press> presses_;
+
+    // A cancel key with a list open closes it and is used up; true when it did.
+    bool closeOpenListOnCancel(Input& input);
 };
 
 }  // namespace engine

@@ -41,6 +41,11 @@ int UIDropdown::optionAt(Vec2 point) const {
     return std::clamp(i, 0, static_cast<int>(options.size()) - 1);
 }
 
+void UIDropdown::pointerOver(Vec2 point) {
+    if (!open_) return;
+    if (int i = optionAt(point); i >= 0) highlighted_ = i;
+}
+
 void UIDropdown::open() {
     open_ = !options.empty();
     highlighted_ = value;

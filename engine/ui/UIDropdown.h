@@ -12,7 +12,8 @@ namespace engine {
 // where a press on an option chooses it and a press anywhere else closes the list. For the
 // keyboard and controllers, Left and Right step the closed list's choice without wrapping; submit
 // opens the list with its cursor on the choice, Up and Down (Left and Right) move the cursor, and
-// submit again chooses the option under it. Only choosing changes the value: a player looking
+// submit again chooses the option under it; the mouse over the open list moves the cursor too, and
+// cancel (Escape, the controller's B) closes the list keeping the old choice. Only choosing changes the value: a player looking
 // through the list is not made to sit through every setting on the way.
 class UIDropdown : public UISelectable {
 public:
@@ -37,6 +38,8 @@ public:
     // The open list's area and the option at a canvas point (-1: none).
     CanvasRect listRect() const;
     int optionAt(Vec2 point) const;
+    // The pointer over the open list at a canvas point: the cursor goes to the option there.
+    void pointerOver(Vec2 point);
 
     void submit() override;
     void click() override;

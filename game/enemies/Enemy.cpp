@@ -155,6 +155,10 @@ void Enemy::dashAt() {
 }
 
 void Enemy::chargeAt(float dt) {
+    if (std::exchange(chargeLanded_, false) && charge_ == Charge::Charging) {
+        charge_ = Charge::Reeling;
+        chargeClock_ = 0;
+    }
     chargeClock_ += dt;
     switch (charge_) {
     case Charge::None:
@@ -257,6 +261,7 @@ void Enemy::Hit() {
 void Enemy::EnemyRockHit() { takeHit(true); }
 
 void Enemy::takeHit(bool damaged) {
+    if (dying) return;  // dead already: two blows in its last frame make one death, one corpse
     if (!player) player = world().findFirst<Player>();  // struck before its first frame
     if (!player) throw engine::MissingObject("the player");
     a = object().get<engine::AudioSource>();
@@ -290,12 +295,10 @@ void Enemy::Knockback() {
 }
 
 void Enemy::onCollisionEnter(engine::SceneObject& other) {
+    if (dying) return;  // what runs into it in the moment before it goes finds nothing there
     playHere(audioCollision);
     // A charge ends at whatever it runs into, the player or a wall, and it reels there.
-    if (charge_ == Charge::Charging) {
-        charge_ = Charge::Reeling;
-        chargeClock_ = 0;
-    }
+    if (charge_ == Charge::Charging) chargeLanded_ = true;
     bool spikeball = other.get<Spikeball>() != nullptr;
     // Both apply to a rock golem that can die: it takes the damage twice.
     if (spikeball && canDie) Hit();

@@ -57,6 +57,9 @@ public:
 private:
     Charge charge_ = Charge::None;  // runtime only: a rebuilt enemy starts chasing
     float chargeClock_ = 0;
+    // A charge that runs into something reels from the enemy's next frame, so that whatever it hit
+    // sees the charge whichever of the two hears of the contact first.
+    bool chargeLanded_ = false;
     // The driver showing this enemy's hurt and brace on its sprite, while it is out of the frame's
     // walk, and what it showed: a change wakes it (see Enemy1Animator).
     friend class Enemy1Animator;

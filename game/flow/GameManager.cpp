@@ -12,6 +12,7 @@
 #include "game/flow/UIFader.h"
 #include "game/menus/ButtonNavigation.h"
 #include "game/menus/MainMenu.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -30,7 +31,9 @@ SceneObject* GameManager::menu(const std::string& name) {
 
 void GameManager::setPlayerFrozen(bool frozen) {
     require<engine::Animator>("Player Sprite").setEnabled(!frozen);
-    require<engine::RigidBody>("Player").setSimulated(!frozen);
+    // A menu closing over a door's transition leaves the body to the door.
+    auto* player = world().require("Player").get<Player>();
+    require<engine::RigidBody>("Player").setSimulated(!frozen && !(player && player->passingDoor));
 }
 
 void GameManager::resetCursor(SceneObject& m) {

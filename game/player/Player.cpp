@@ -61,6 +61,12 @@ void Player::onFrame() {
     if (graceLeft > 0 && inGame()) runGrace(world().time.deltaTime);
     if (inGame()) {
         if (auto* anim = object().getInChildren<engine::Animator>()) anim->setEnabled(true);
+        if (passingDoor) {
+            // Whatever freed the body meanwhile (a menu closing), a door's hold outlasts it.
+            movement = {0, 0};
+            if (rb) rb->setSimulated(false);
+            return;
+        }
         if (rb) rb->setSimulated(true);
         if (!isDead) {
             auto& input = world().requireService<engine::Input>();
@@ -110,7 +116,7 @@ void Player::runGrace(float dt) {
 
 void Player::onPhysicsStep() {
     if (!rb) return;
-    if (isDead) {
+    if (isDead || passingDoor) {
         rb->setVelocity({0, 0});  // no drag of its own: a shoved body would slide on for ever
         return;
     }
@@ -182,7 +188,7 @@ engine::Sequence Player::HitTimer() {
 void Player::onCollisionEnter(engine::SceneObject& other) {
     if (!canBeHurt()) return;  // the dead take no hits
     // Each test stands alone: one body carrying two hurtful kinds hurts twice.
-    if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !isRolling) {
+    if (auto* enemy = other.get<Enemy>(); enemy && enemy->damagePlayer && !enemy->dying && !isRolling) {
         hp -= enemy->contactDamage();
         enemy->Knockback();
         Hit();
@@ -252,7 +258,19 @@ void Player::GetCheckpoint() {
 void Player::revive() {
     isDead = false;
     hp = hpMax;
+    passingDoor = false;  // a respawn or a load starts clear of any door
 }
+
+void Player::enterDoor() {
+    passingDoor = true;
+    movement = {0, 0};
+    if (rb) {
+        rb->setVelocity({0, 0});
+        rb->setSimulated(false);
+    }
+}
+
+void Player::leaveDoor() { passingDoor = false; }
 
 // Rooms further along the chain than the checkpoint's are forgotten; numbers compare as integers.
 void Player::forgetRoomsBeyond(const std::string& scene) {

@@ -47,6 +47,9 @@ public:
     engine::AudioSource* a = nullptr;
     std::shared_ptr<Checkpoint> checkPoint;  // none until the first statue is touched
     bool isRespawning = false;  // alive again behind the cover, the old room still around it: untouchable, no door
+    // Held still from a door's touch until the next room has set the player down (the cover's end):
+    // no motion, no input acted on, no damage, no second door.
+    bool passingDoor = false;
     // Seconds left of the grace after a respawn or a load: nothing hurts, and the sprite blinks.
     float graceLeft = 0;
 
@@ -56,6 +59,9 @@ public:
     void loadCheckPointCoroutine();
     // Death cleared and health restored together, so that a respawn can never be a death.
     void revive();
+    // A door's touch: the body stops where it is and stays out of the world until `leaveDoor`.
+    void enterDoor();
+    void leaveDoor();
 
     // Coming back (a respawn, a load, a fresh start after a death) gives a moment to look round.
     void startGrace(float seconds = 1.5f);
@@ -83,7 +89,7 @@ private:
     void forgetRoomsBeyond(const std::string& scene);
     void play(const std::vector<engine::AudioClip>& clips);
     bool inGame() const;
-    bool canBeHurt() const { return !isDead && !isRespawning && !isHurt && !untouchable && graceLeft <= 0; }
+    bool canBeHurt() const { return !isDead && !isRespawning && !passingDoor && !isHurt && !untouchable && graceLeft <= 0; }
 };
 
 }  // namespace game

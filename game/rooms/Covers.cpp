@@ -23,9 +23,11 @@ bool coverWhole(engine::World& world, std::string_view name) {
 
 void lowerCover(engine::World& world, std::string_view name) {
     world.require(name).require<UIFader>().FadeOut();
+    auto& player = world.requireFirst<Player>();
+    player.leaveDoor();  // set down in the next room, or kept in this one: either way free to walk
     auto* gm = world.findFirst<GameManager>();
     if (gm && gm->gameState != GameState::InGame) return;  // the menu that froze it frees it
-    world.requireFirst<Player>().object().require<engine::RigidBody>().setSimulated(true);
+    player.object().require<engine::RigidBody>().setSimulated(true);
 }
 
 }  // namespace game

@@ -13,12 +13,16 @@ namespace game {
 void Door::onTriggerEnter(engine::SceneObject& other) {
     if (other.tag != "Player") return;
     // A body shoved in behind the death menu, or behind the cover of its respawn, stays in its room.
-    if (auto* player = other.get<Player>(); player && (player->isDead || player->isRespawning)) return;
+    // A second door touched in the same step as the first is not taken too.
+    auto* player = other.get<Player>();
+    if (player && (player->isDead || player->isRespawning || player->passingDoor)) return;
     auto& controller = world().requireFirst<SceneController>();
     controller.doorID = doorID;
     controller.roomID = goToScene;
 
     if (auto* display = world().service<engine::Display>(); display && display->isPhone()) rebuildFixedJoystick(world());
+
+    if (player) player->enterDoor();
 
     auto& memory = world().requireFirst<SaveManager>();
     const std::string leaving = world().scenes().activeName();

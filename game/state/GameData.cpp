@@ -151,6 +151,11 @@ void GameData::loadGame(engine::World& world) {
         checkWhatItHolds(save, world, saveFilePath(dir));
         if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
             throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
+        // Content changed since the save was written may refuse its room: better the title than a
+        // game going on elsewhere whose first statue would save over the progress.
+        const std::string& scene = *save.playerData.checkpoint->psa.scene;
+        if (auto why = world.scenes().refusal(scene); !why.empty())
+            throw engine::DataError(saveFilePath(dir).string() + ": its room '" + scene + "' cannot be played: " + why);
     } catch (const std::exception& e) {
         // Nothing has changed yet: the file stays as it is and play goes on where it was.
         engine::logError(std::string("could not load the saved game: ") + e.what());

@@ -25,6 +25,16 @@ inline std::filesystem::path scratch(const std::string& name) {
     return dir;
 }
 
+// The shipped content at `at`, with rooms of its own to change: every other part linked.
+inline std::filesystem::path shippedContentWithOwnRooms(const std::filesystem::path& at) {
+    namespace fs = std::filesystem;
+    fs::create_directories(at);
+    for (const auto& e : fs::directory_iterator(DEEPCAVE_CONTENT_DIR))
+        if (e.path().filename() != "rooms") fs::create_symlink(e.path(), at / e.path().filename());
+    fs::copy(fs::path(DEEPCAVE_CONTENT_DIR) / "rooms", at / "rooms");
+    return at;
+}
+
 inline std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

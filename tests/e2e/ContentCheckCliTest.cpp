@@ -46,9 +46,9 @@ TEST(ContentCheckCli, EachProblemOnItsOwnLineThenASummaryAndFailure) {
 
 TEST(ContentCheckCli, ContentFolderServesPlay) {
     auto data = e2e::scratch("content-data");
-    // The render fixtures hold a room the shipped content does not have.
+    // The soak fixtures are a smaller world of their own that the check passes.
     auto r = e2e::runGame({"--headless", "--frames", "2", "--data-dir", data.string(), "--content",
-                           DEEPCAVE_FIXTURE_DIR "/render", "--scene", "Objects"});
+                           DEEPCAVE_FIXTURE_DIR "/soak", "--scene", "Room 3"});
     EXPECT_EQ(r.exit, 0) << r.err;
     auto missing = e2e::runGame({"--headless", "--frames", "2", "--data-dir", data.string(), "--content",
                                  (data / "nowhere").string()});

@@ -94,3 +94,38 @@ TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
         EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), bytes);
     }
 }
+
+// A save whose room the content no longer plays (changed since the save was written) is refused
+// like a damaged one, saying why: play goes on where it was, uncovered, and the file as it was.
+TEST(LoadGame, ASaveInARoomTheContentRefusesIsNotPlayedThere) {
+    namespace fs = std::filesystem;
+    auto dir = e2e::scratch("refused-load");
+    const fs::path content = e2e::shippedContentWithOwnRooms(dir / "content");
+    std::string room = e2e::readFile(content / "rooms" / "Room 2.tmj");
+    room.replace(room.find("\"x\": 0,"), 7, "\"x\": 1e400,");
+    std::ofstream(content / "rooms" / "Room 2.tmj") << room;
+    fs::create_directories(dir / "data");
+    auto save = e2e::savedAtRoomOne();
+    save.playerData.checkpoint->psa.scene = "Room 2";
+    save.playerData.checkpoint->psa.pos = {4, -5.5f};
+    save.playerData.scene = "Room 2";
+    game::writeSaveFile(dir / "data", save);
+    const std::string before = e2e::readFile(game::saveFilePath(dir / "data"));
+
+    std::ofstream(dir / "input.txt") << "10 click Load Game\n";
+    auto run = e2e::runGame({"--headless", "--frames", "240", "--data-dir", (dir / "data").string(), "--input",
+                             (dir / "input.txt").string(), "--report", (dir / "report.json").string(), "--content",
+                             content.string()});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(run.err.find("could not load the saved game: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("its room 'Room 2' cannot be played: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("rooms/Room 2.tmj: field 'layers[0].x': 1e400 is too large a number"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    auto report = nlohmann::json::parse(e2e::readFile(dir / "report.json"));
+    EXPECT_EQ(report["scene"], "Room 1");
+    EXPECT_EQ(report["gameState"], 1) << "as after a damaged save";
+    EXPECT_TRUE(report["checkpointScene"].is_null());
+    EXPECT_FALSE(blackoutCovers(report));
+    EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), before);
+}

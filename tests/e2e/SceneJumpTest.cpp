@@ -60,9 +60,9 @@ TEST(SceneJump, EveryRoomStartsInPlayAtItsFirstSpawnPoint) {
 }
 
 // A number no double holds once escaped the room loader as the JSON library's own exception and
-// aborted the run; in a room or in a template it is one line naming the file and the field, and
-// play stays where it was.
-TEST(SceneJump, ANumberPastADoubleInARoomOrTemplateIsOneLineAndPlayStays) {
+// aborted the run; in a room or in a template it is one line naming the room, the file and the
+// field, and the room is not played.
+TEST(SceneJump, ANumberPastADoubleInARoomOrTemplateIsOneLineAndTheRoomIsRefused) {
     namespace fs = std::filesystem;
     struct Case {
         const char* file;
@@ -88,9 +88,29 @@ TEST(SceneJump, ANumberPastADoubleInARoomOrTemplateIsOneLineAndPlayStays) {
         const auto report = dir / "report.json";
         auto r = e2e::runGame({"--headless", "--frames", "10", "--scene", "Room 2", "--content", content.string(),
                                "--data-dir", (dir / "data").string(), "--report", report.string()});
-        EXPECT_EQ(r.exit, 0) << r.err;
+        EXPECT_EQ(r.exit, 1) << r.err;
+        EXPECT_NE(r.err.find("cannot play the scene 'Room 2': "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_EQ(nlohmann::json::parse(e2e::readFile(report))["scene"], "Room 1");
+        EXPECT_FALSE(fs::exists(report)) << "no run, no report";
     }
+}
+
+// A room the content check refuses is not played from the command line either: one line naming
+// the room and the check's reason, and a failing exit, with no save written.
+TEST(SceneJump, ARoomTheCheckRefusesIsNotPlayed) {
+    namespace fs = std::filesystem;
+    auto dir = e2e::scratch("refused-scene");
+    const fs::path content = e2e::shippedContentWithOwnRooms(dir / "content");
+    fs::copy_file(content / "rooms" / "Room 2.tmj", content / "rooms" / "Cave.tmj");
+    auto r = e2e::runGame({"--headless", "--frames", "10", "--scene", "Cave", "--content", content.string(),
+                           "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.exit, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot play the scene 'Cave': "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rooms/Cave.tmj: \"Cave\" is not a room name (\"Room \" and a number); the save cannot "
+                         "hold this room"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data" / "savefile.json"));
 }

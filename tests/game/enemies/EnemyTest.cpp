@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/core/Fields.h"
@@ -6,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/attacks/LiveShots.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Spikeball.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/enemies/EnemyWorld.h"
 
@@ -254,7 +256,7 @@ TEST_F(EnemyHits, ASecondHitInsideTheWindowDoesNotLengthenIt) {
     EXPECT_FLOAT_EQ(e.isHitTimer, 0);
 }
 
-TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) {
+TEST_F(EnemyHits, AHitThatReachesZeroKillsOnceAndLeavesOneCorpse) {
     struct Case { float hp; int corpses; };
     for (auto [hp, corpses] : {Case{10.5f, 0}, Case{10, 1}, Case{5, 1}}) {
         auto& e = enemy(E::ENEMY1_CORPSE, {3, 0}, [&](Enemy& en) { en.hp = hp; });
@@ -264,15 +266,54 @@ TEST_F(EnemyHits, AHitThatReachesZeroKillsAndEachFurtherHitLeavesAnotherCorpse) 
         e.Hit();
         EXPECT_EQ(named("Test Corpse"), corpses) << hp;
         if (corpses) {
-            e.Hit();  // before the removal: at or below 0 again, another corpse
-            EXPECT_EQ(named("Test Corpse"), 2);
-            EXPECT_EQ(named("Test Smoke"), smokes + 2);
-            EXPECT_EQ(plays("enemy_death"), 2);
+            EXPECT_EQ(named("Test Smoke"), smokes + 1);
+            EXPECT_EQ(plays("enemy_death"), 1);
             auto* first = h.world.findAll<Enemy>()[1];
             EXPECT_EQ(first->object().position(), (Vec3{3, 1, 0}));
             h.step(2);
-            EXPECT_EQ(h.world.findAll<Enemy>().size(), 2u);  // the enemy is gone, its corpses stay
+            EXPECT_EQ(h.world.findAll<Enemy>().size(), 1u);  // the enemy is gone, its corpse stays
         }
+        for (auto* en : h.world.findAll<Enemy>()) h.world.destroyNow(en->object());
+        engine::Audio::of(h.world).clearRecord();
+    }
+}
+
+// Whatever strikes a dead enemy in the moment before it goes (a second swing in the same frame, a
+// spike ball, a golem's rock blow, the player's own body) finds nothing: one death, one corpse,
+// one smoke, one death sound, no further hit sound or knock-back, and the player is not hurt.
+TEST_F(EnemyHits, NothingStrikesAnEnemyAlreadyDead) {
+    auto& ballObject = keep(h.world.create("Ball"));
+    ballObject.add<game::Spikeball>();
+    struct Case {
+        const char* what;
+        std::function<void(Enemy&)> strike;
+    };
+    const Case cases[] = {
+        {"a second swing", [](Enemy& e) { e.Hit(); }},
+        {"a spike ball", [&](Enemy& e) { e.onCollisionEnter(ballObject); }},
+        {"a golem's rock blow", [](Enemy& e) { e.EnemyRockHit(); }},
+        {"the player's body", [&](Enemy& e) { player->onCollisionEnter(e.object()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& e = enemy(E::ENEMY1_CORPSE, {3, 0}, [](Enemy& en) { en.hp = 5, en.knockback = 5, en.damagePlayer = true; });
+        const int smokes = named("Test Smoke");
+        h.step();
+        e.Hit();
+        ASSERT_TRUE(e.dying);
+        const float hpLeft = e.hp, playerHp = player->hp;
+        const Vec2 moving = velocityOf(e);
+        c.strike(e);
+        EXPECT_FLOAT_EQ(e.hp, hpLeft);
+        EXPECT_EQ(velocityOf(e), moving);
+        EXPECT_EQ(player->hp, playerHp);
+        EXPECT_EQ(named("Test Corpse"), 1);
+        EXPECT_EQ(named("Test Smoke"), smokes + 1);
+        EXPECT_EQ(plays("enemy_death"), 1);
+        EXPECT_EQ(plays("enemy_hit"), 1);
+        EXPECT_EQ(plays("rock_hit"), 0);
+        h.step(2);
+        EXPECT_EQ(h.world.findAll<Enemy>().size(), 1u) << "only the corpse is left";
         for (auto* en : h.world.findAll<Enemy>()) h.world.destroyNow(en->object());
         engine::Audio::of(h.world).clearRecord();
     }

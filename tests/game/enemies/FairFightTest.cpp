@@ -144,6 +144,25 @@ TEST(FairFight, TheMinibossPunishesStandingAndSwinging) {
     }
 }
 
+// A charge's touch costs its 20 hp and does not knock the miniboss back, whichever of the two
+// bodies hears of the contact first; it reels from its next frame.
+TEST(FairFight, TheMinibossChargeCostsTheSameWhicheverSideHearsOfTheTouchFirst) {
+    for (bool enemyFirst : {true, false}) {
+        SCOPED_TRACE(enemyFirst ? "enemy first" : "player first");
+        OneOnOne fight("Prefabs/Enemy1 MiniBoss Variant");
+        fight.h.world.random.seed(1);
+        ASSERT_TRUE(fight.h.stepUntil([&] { return fight.e->charge() == Enemy::Charge::Charging; }, 600));
+        const float hp = fight.p->hp;
+        if (enemyFirst) fight.e->onCollisionEnter(fight.player());
+        fight.p->onCollisionEnter(fight.e->object());
+        if (!enemyFirst) fight.e->onCollisionEnter(fight.player());
+        EXPECT_EQ(fight.p->hp, hp - 20);
+        EXPECT_EQ(fight.e->charge(), Enemy::Charge::Charging) << "until its own frame";
+        fight.h.step();
+        EXPECT_EQ(fight.e->charge(), Enemy::Charge::Reeling);
+    }
+}
+
 TEST(FairFight, RollingThroughTheMinibossChargeWins) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(seed);

@@ -237,3 +237,51 @@ TEST(ButtonNavigation, TheControlUnderTheMouseIsHighlightedAndSelected) {
     m.press({"Space"});
     EXPECT_EQ(m.gm->gameState, GameState::InGame) << "a roll, not a pause";
 }
+
+// The quality list open: the keys, the d-pad and the mouse move its cursor, and cancel (Escape, the
+// controller's B or Start) closes it with the old choice kept and the options menu still up; only a
+// second cancel goes back.
+TEST(ButtonNavigation, CancelClosesTheOpenQualityListAndKeepsTheOldChoice) {
+    struct Case {
+        const char* way;
+        const char* open;  // nullptr: a click
+        const char* move;  // nullptr: the mouse over the option
+        const char* cancel;
+    };
+    for (auto c : {Case{"keyboard", "Return", "Up", "Escape"}, Case{"controller", "Pad A", "Pad Up", "Pad B"},
+                   Case{"controller start", "Pad A", "Pad Left", "Pad Start"}, Case{"mouse", nullptr, nullptr, "Escape"}}) {
+        SCOPED_TRACE(c.way);
+        MenuWorld m(false);
+        ASSERT_TRUE(m.click("Options"));
+        m.settle();
+        auto& quality = m.named("Quality Dropdown").require<UIDropdown>();
+        EventSystem::of(m.h.world).setSelected(&quality.object());
+        const int before = quality.value, level = m.h.display.qualityLevel;
+        if (c.open) m.press({c.open});
+        else ASSERT_TRUE(m.click("Quality Dropdown"));
+        ASSERT_TRUE(quality.isOpen());
+        if (c.move) {
+            m.press({c.move});
+        } else {
+            const CanvasRect list = quality.listRect();
+            const Vec2 third{list.x + list.w / 2, list.y + list.h - 2.5f * quality.itemHeight};
+            m.h.input.pointerMove(Input::mousePointer, m.canvas->require<Canvas>().canvasToScreen(third));
+            m.h.step();
+            EXPECT_EQ(quality.highlighted(), 2) << "the cursor goes to the option under the mouse";
+            ASSERT_TRUE(ui::pointAt(m.h.world, "Back"));
+            m.h.step();
+            EXPECT_EQ(selected(m), &quality.object()) << "the controls behind an open list keep still";
+        }
+        EXPECT_NE(quality.highlighted(), before);
+        m.press({c.cancel});
+        EXPECT_FALSE(quality.isOpen());
+        EXPECT_EQ(quality.value, before);
+        EXPECT_EQ(m.h.display.qualityLevel, level);
+        m.settle();
+        EXPECT_EQ(m.gm->gameState, GameState::OptionsMenu) << "the press was the list's";
+        EXPECT_TRUE(m.shown("Options_menu"));
+        m.press({"Escape"});
+        m.settle();
+        EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    }
+}
