@@ -66,6 +66,8 @@ public:
     template <class T> T* findFirst() const;
     template <class T> T& requireFirst() const;
     template <class T> std::vector<T*> findAll() const;
+    // Every T of the world, active or not, in creation order.
+    template <class T> std::vector<T*> everyOfKind() const;
     template <class T> int count() const;
 
     Scenes& scenes() { return *scenes_; }
@@ -222,6 +224,13 @@ std::vector<T*> World::findAll() const {
     std::vector<T*> out;
     for (auto* c : ofKind<T>())
         if (c->object().activeInHierarchy()) out.push_back(static_cast<T*>(c));
+    return out;
+}
+
+template <class T>
+std::vector<T*> World::everyOfKind() const {
+    std::vector<T*> out;
+    for (auto* c : ofKind<T>()) out.push_back(static_cast<T*>(c));
     return out;
 }
 

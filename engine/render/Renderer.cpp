@@ -409,9 +409,7 @@ void Renderer::makeSpriteCache(const World& world, const Camera& camera) {
     made.version = world.structureVersion();
     made.anchor = &camera.object();
     std::size_t old = 0;
-    for (Component* c : world.allComponents()) {
-        auto* sr = dynamic_cast<SpriteRenderer*>(c);
-        if (!sr) continue;
+    for (SpriteRenderer* sr : world.everyOfKind<SpriteRenderer>()) {
         SpriteEntry e;
         e.sprite = sr;
         e.firstMover = made.movers.size();
