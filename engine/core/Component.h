@@ -38,6 +38,8 @@ public:
     inline bool isActiveAndEnabled() const;
     bool hasStarted() const { return started_; }
     bool hasBeenCreated() const { return created_; }
+    // False for a kind with no collision or trigger moment of its own: contacts are not told to it.
+    bool hearsContacts() const { return hearsContacts_; }
 
     // The registered type name ("Player", "RigidBody"); empty for unregistered test components.
     std::string_view typeName() const;
@@ -68,7 +70,8 @@ public:
     virtual void onDestroy() {}
 
     // Makes a component of kind T, noting which of the per-frame moments T leaves empty, so that
-    // the World need not call them on thousands of sprites and bodies every frame. Components
+    // the World need not call them on thousands of sprites and bodies every frame, nor tell every
+    // body and sound source of a crowd's bumps. Components
     // made any other way are called at every moment.
     template <class T>
     static std::unique_ptr<T> make() {
@@ -77,6 +80,12 @@ public:
         // An override anywhere between Component and T changes the type of the member pointer.
         c.hasFrame_ = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
         c.hasPhysicsStep_ = !std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>;
+        using Touch = void (Component::*)(SceneObject&);
+        c.hearsContacts_ = !std::is_same_v<decltype(&T::onCollisionEnter), Touch> ||
+                           !std::is_same_v<decltype(&T::onCollisionLeave), Touch> ||
+                           !std::is_same_v<decltype(&T::onTriggerEnter), Touch> ||
+                           !std::is_same_v<decltype(&T::onTriggerStay), Touch> ||
+                           !std::is_same_v<decltype(&T::onTriggerLeave), Touch>;
         return made;
     }
 
@@ -103,6 +112,7 @@ private:
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable
     bool hasFrame_ = true;
     bool hasPhysicsStep_ = true;
+    bool hearsContacts_ = true;  // has a collision or trigger moment of its own
     bool wakesOnStructureChange_ = false;  // listed by the World to rejoin the walk at the next change
     std::size_t worldSlot_ = 0;      // its places in the World's lists of components
     std::size_t startSlot_ = 0, frameSlot_ = 0, physicsStepSlot_ = 0;

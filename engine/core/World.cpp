@@ -337,12 +337,13 @@ void World::logFailure(Component* who, const char* moment, const std::exception&
 }
 
 namespace {
-void sendTo(World& w, SceneObject& to, const char* moment, const std::function<void(Component&)>& fn) {
+template <class Moment>
+void sendTo(World& w, SceneObject& to, const char* moment, const Moment& fn) {
     if (!to.activeInHierarchy()) return;
     auto& comps = to.components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->hasBeenCreated()) w.guarded(c, moment, [&] { fn(*c); });
+        if (c->hasBeenCreated() && c->hearsContacts()) w.guarded(c, moment, [&] { fn(*c); });
     }
 }
 }  // namespace

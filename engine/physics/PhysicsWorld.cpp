@@ -174,17 +174,28 @@ void PhysicsWorld::physicsStep(World& world, float dt) {
 void PhysicsWorld::syncBefore(World& world, float dt) {
     const auto& bodies = bodies_.items();
     const auto& colliders = colliders_.items();
+    massOrMove_.clear();
+    massReset_ = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         prefetchAhead(bodies, i);
-        if (RigidBody* rb = bodies[i]; rb && rb->body_) applyBodySettings(*rb);
+        if (RigidBody* rb = bodies[i]; rb && rb->body_) {
+            applyBodySettings(*rb);
+            if (rb->appliedMass_ != rb->mass || rb->hasMove_) massOrMove_.push_back(rb);
+        }
     }
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         prefetchAhead(colliders, i);
         if (Collider* c = colliders[i]; c && c->hasBeenCreated()) syncCollider(world, *c);
     }
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        prefetchAhead(bodies, i);
-        if (RigidBody* rb = bodies[i]; rb && rb->body_) applyMassAndMove(*rb, dt);
+    // A steady crowd has nothing left to apply: the third walk over every body is only made when
+    // new fixtures reset some body's mass, and the same bodies in the same order are met either way.
+    if (massReset_) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            prefetchAhead(bodies, i);
+            if (RigidBody* rb = bodies[i]; rb && rb->body_) applyMassAndMove(*rb, dt);
+        }
+    } else {
+        for (RigidBody* rb : massOrMove_) applyMassAndMove(*rb, dt);
     }
 }
 
@@ -292,7 +303,10 @@ void PhysicsWorld::buildFixtures(World& world, Collider& c, RigidBody* rb, Vec2 
     c.builtLayer_ = o.layer;
     c.builtTrigger_ = c.isTrigger;
     c.dirty_ = false;
-    if (rb) rb->appliedMass_ = -1;  // fixtures reset the mass
+    if (rb) {
+        rb->appliedMass_ = -1;  // fixtures reset the mass
+        massReset_ = true;
+    }
 }
 
 void PhysicsWorld::followObject(Collider& c) {

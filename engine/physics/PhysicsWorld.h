@@ -80,6 +80,10 @@ private:
     // simply goes on; otherwise the leave is reported then.
     bool holdingEnds_ = false;
     std::vector<ContactEvent> held_;
+    // The bodies whose mass or `movePosition` is left to apply once the colliders are built; all
+    // of them when a collider built fixtures on a body this step (which resets its mass).
+    std::vector<RigidBody*> massOrMove_;
+    bool massReset_ = false;
     std::array<std::uint32_t, 32> matrix_{};
 };
 

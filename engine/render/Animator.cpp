@@ -360,7 +360,11 @@ void Animator::applyFrame() {
     }
     auto* sr = sprite_;
     int i = state_->frameIndexAt(time_);
-    if (sr && i >= 0) sr->sprite = state_->frames[static_cast<std::size_t>(i)];
+    // Most frames show the cell already there: compared, its line is only read, not written.
+    if (sr && i >= 0) {
+        const Sprite& frame = state_->frames[static_cast<std::size_t>(i)];
+        if (!(sr->sprite == frame)) sr->sprite = frame;
+    }
     if (state_->fadesAlpha) {
         const float alpha = state_->alphaAt(time_);
         if (sr) sr->color.a = alpha;

@@ -97,9 +97,22 @@ struct FieldCodec<AnimatorControllerRef> {
 // first, then those of the current state, in file order); a new state starts at its first frame.
 // Disabled, it does nothing, so the frame shown holds.
 class Animator : public Component {
+    // What every frame reads comes first, in the line after the component's own fields: a crowd's
+    // thousands of animators are walked every frame, and these were spread over four lines.
+    std::shared_ptr<const AnimatorController> data_;
+    const AnimationClip* state_ = nullptr;
+    // What the frames are written into, looked up again only when the object's components change.
+    SpriteRenderer* sprite_ = nullptr;
+    WorldText* text_ = nullptr;
+    unsigned long long targetsVersion_ = ~0ull;
+    // Bit i is the value of the controller's parameter i: read by every animator of a crowd every
+    // frame, so not a list of names on the heap of its own.
+    std::uint64_t values_ = 0;
+    float time_ = 0;
+
 public:
-    AnimatorControllerRef controller;
     float speed = 1;
+    AnimatorControllerRef controller;
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
@@ -125,18 +138,8 @@ private:
     void applyFrame();
     bool holds(const AnimatorTransition& t, int current) const;
 
-    std::shared_ptr<const AnimatorController> data_;
-    // What the frames are written into, looked up again only when the object's components change.
-    SpriteRenderer* sprite_ = nullptr;
-    WorldText* text_ = nullptr;
-    unsigned long long targetsVersion_ = ~0ull;
-    // Bit i is the value of the controller's parameter i: read by every animator of a crowd every
-    // frame, so not a list of names on the heap of its own.
-    std::uint64_t values_ = 0;
     int parameterSlot(std::string_view name) const;
     std::set<std::string, std::less<>> warned_;
-    const AnimationClip* state_ = nullptr;
-    float time_ = 0;
 };
 
 // Plays one clip into the SpriteRenderer of its object, looping or once.
