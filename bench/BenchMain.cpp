@@ -1,6 +1,7 @@
 // Runs every benchmark, then judges each ratio by the median of interleaved pairs of runs of its
 // benchmarks (see bench/Ratios.h), each run in a fresh process of this binary.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,6 +216,30 @@ int runAsChild(int argc, char** argv) {
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
+// While it lives, this process and the runs it starts keep to the core it stands on now (when
+// `on`), then go back to the cores they had. Without a way to ask, they stay where they were.
+class OneCore {
+public:
+    explicit OneCore(bool on) {
+        if (!on || sched_getaffinity(0, sizeof had_, &had_) != 0) return;
+        const int core = sched_getcpu();
+        if (core < 0 || !CPU_ISSET(core, &had_)) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneCore() {
+        if (pinned_) sched_setaffinity(0, sizeof had_, &had_);
+    }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t had_{};
+    bool pinned_ = false;
+};
+
 // Runs the ratio's benchmarks one after the other, `pairs` times over, one value a pair; each run
 // in a fresh process, so that both sides start as they would alone.
 Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
@@ -227,7 +252,10 @@ Judged judge(const Ratio& r, const std::vector<std::string>& names, int pairs) {
     std::vector<double> values;
     for (int i = 0; i < pairs; ++i) {
         Times round;
-        for (const auto& f : benchmarks) runAlone(f, round);
+        {
+            const OneCore here(r.cores == Cores::One);
+            for (const auto& f : benchmarks) runAlone(f, round);
+        }
         if (!round.failed.empty()) {
             j.failed = round.failed.begin()->first + ": " + round.failed.begin()->second;
             return j;

@@ -83,7 +83,9 @@ void SdlFirstFrame(benchmark::State& state) {
 BENCHMARK(GameWindowedStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SdlFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game decodes its music on a thread of its own while it starts: on one core the two would
+// take turns.
 const bench::AddRatio startup("windowed_startup_vs_sdl_first_frame", "GameWindowedStartup/real_time",
-                              "SdlFirstFrame/real_time", 3);
+                              "SdlFirstFrame/real_time", 3, bench::DefaultPairs, bench::Cores::Any);
 
 }  // namespace
