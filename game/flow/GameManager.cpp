@@ -11,6 +11,7 @@
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
 #include "game/menus/ButtonNavigation.h"
+#include "game/menus/ConfirmDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/player/Player.h"
 
@@ -115,6 +116,8 @@ bool GameManager::returnFromMainMenu() {
     SceneObject* m = menu("Main_menu");
     auto* mainMenu = m ? m->get<MainMenu>() : nullptr;
     if (!mainMenu || mainMenu->previousMenu.empty()) return false;
+    // A question open over the menu takes the Escape as its own answer: play does not resume too.
+    if (auto* question = m->getInChildren<ConfirmDialog>(); question && question->isOpen()) return false;
     mainMenu->previousMenu.clear();
     closeMenu("Main_menu");
     return true;

@@ -168,7 +168,7 @@ TEST(MainMenu, ANewGameOverASaveAsksFirstWithCancelSelected) {
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
 }
 
-TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
+TEST(MainMenu, EscapeOnTheQuestionDuringPlayAnswersItAloneAndItIsNotWaitingWhenTheMenuShowsAgain) {
     MenuWorld m(false);
     m.play();
     m.writeSave();
@@ -177,7 +177,14 @@ TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
     m.settle();
     ASSERT_TRUE(m.click("Start Game"));
     ASSERT_TRUE(m.named("New Game Confirm").activeSelf());
-    m.press({"Escape"});  // the main menu reached from play goes back to play, the question with it
+    m.press({"Escape"});  // the question's answer, and only that: the menu under it stays
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    m.settle();
+    EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_TRUE(m.shown("Main_menu"));
+    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Start Game")) << "back where the question came from";
+    m.press({"Escape"});  // the next one goes back to play
     m.settle();
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
     EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
