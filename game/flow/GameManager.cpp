@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/UIGroup.h"
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
 #include "game/menus/ButtonNavigation.h"
@@ -98,6 +99,23 @@ void GameManager::close(const std::string& name, std::optional<float> speed) {
 void GameManager::CloseAllMenus() {
     if (const char* current = menuNameOf(gameState)) closeMenu(current);
     gameState = GameState::InGame;
+}
+
+void GameManager::hideClosedMenus() {
+    const char* shown = menuNameOf(gameState);
+    SceneObject& panel = world().require("Menu_UIPanel");
+    for (const char* name : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu"}) {
+        if (shown && std::string_view(shown) == name) continue;
+        SceneObject* m = FindObject(panel, name);
+        if (!m || !m->activeSelf()) continue;
+        // Only its fade ends: the menu may be running what lifts the cover. Its closing (disableMenu)
+        // hides it on its next frame.
+        if (auto* fader = m->get<UIFader>()) {
+            fader->stopAllSequences();
+            fader->finished = true;
+            if (fader->uiElement) fader->uiElement->alpha = 0;
+        }
+    }
 }
 
 engine::Sequence GameManager::disableMenu(UIFader& fader, SceneObject& m) {

@@ -143,6 +143,7 @@ engine::Sequence MainMenu::BlackoutTransitionNewGame() {
     forgetWorldForNewGame();
     player.hp = 100;
     enableGame();
+    world().requireFirst<GameManager>().hideClosedMenus();  // the title must not fade over the new game
     auto& controller = world().requireFirst<SceneController>();
     controller.aimAtStart();
     controller.LoadRoomCoroutine("Room 1", false);
@@ -166,6 +167,7 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     // before the saved room has replaced this one under it.
     world().guarded(this, "loading the saved game", [this] { loadSavedGame(); });
     while (world().scenes().loadPending()) co_await engine::nextFrame();
+    gm.hideClosedMenus();  // nor over the saved game
     blackout.FadeOut(1);
 }
 
