@@ -134,6 +134,8 @@ bool GameManager::returnFromMainMenu() {
     SceneObject* m = menu("Main_menu");
     auto* mainMenu = m ? m->get<MainMenu>() : nullptr;
     if (!mainMenu || mainMenu->previousMenu.empty()) return false;
+    // A menu already on its way to a new game or a load goes nowhere else.
+    if (!m->require<engine::UIGroup>().interactable) return false;
     // A question open over the menu takes the Escape as its own answer: play does not resume too.
     if (auto* question = m->getInChildren<ConfirmDialog>(); question && question->isOpen()) return false;
     mainMenu->previousMenu.clear();
