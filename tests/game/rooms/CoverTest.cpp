@@ -113,13 +113,7 @@ TEST(Cover, NoMenuLeftShowsOverTheRoomItsCoverLiftsFrom) {
         std::function<void(testing_support::ShippedGame&)> go;
     };
     auto dieThenContinue = [](testing_support::ShippedGame& g) {
-        auto& player = g.player().require<Player>();
-        player.hp = 5;
-        auto& ball = g.h.world.templates().instantiate("Prefabs/Spikeball", g.player().position());
-        g.h.step(3);
-        g.h.world.destroy(ball);
-        g.h.step(60);
-        ASSERT_TRUE(player.isDead);
+        g.dieWhereStanding();
         ASSERT_TRUE(g.click("Continue"));
     };
     const Route routes[] = {
