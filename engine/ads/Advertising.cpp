@@ -10,6 +10,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIButton.h"
@@ -135,12 +136,16 @@ void InHouseAdvertising::show(std::string_view placement) {
     root.survivesSceneLoads = true;  // the death menu's continue reloads the room behind it
     root.add<Canvas>([](Canvas& c) { c.sortOrder = 1000; });
     // A small card in the bottom right corner: the room, the player and the health bar stay in
-    // sight while it shows, and nothing under it but its own corner is covered.
+    // sight while it shows, and nothing under it but its own corner is covered. On a phone both
+    // bottom corners hold the touch controls, which must take their taps at once after a death:
+    // the card goes to the top left, below the health bar.
+    const auto* display = w.service<Display>();
+    const bool phone = display && display->isPhone();
     auto& panel = w.create("Ad Panel", &root);
-    panel.add<UIRect>([](UIRect& r) {
-        r.anchorMin = r.anchorMax = {1, 0};
-        r.pivot = {1, 0};
-        r.anchoredPosition = {-8, 8};
+    panel.add<UIRect>([phone](UIRect& r) {
+        r.anchorMin = r.anchorMax = phone ? Vec2{0, 1} : Vec2{1, 0};
+        r.pivot = r.anchorMin;
+        r.anchoredPosition = phone ? Vec2{8, -28} : Vec2{-8, 8};
         r.size = {150, 62};
     });
     panel.add<UIImage>([](UIImage& i) {

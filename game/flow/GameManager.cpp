@@ -8,9 +8,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/UIGroup.h"
 #include "game/flow/Selector.h"
 #include "game/flow/UIFader.h"
 #include "game/menus/ButtonNavigation.h"
+#include "game/menus/ConfirmDialog.h"
 #include "game/menus/MainMenu.h"
 #include "game/player/Player.h"
 
@@ -99,6 +101,23 @@ void GameManager::CloseAllMenus() {
     gameState = GameState::InGame;
 }
 
+void GameManager::hideClosedMenus() {
+    const char* shown = menuNameOf(gameState);
+    SceneObject& panel = world().require("Menu_UIPanel");
+    for (const char* name : {"Main_menu", "Pause_menu", "Options_menu", "Death_menu"}) {
+        if (shown && std::string_view(shown) == name) continue;
+        SceneObject* m = FindObject(panel, name);
+        if (!m || !m->activeSelf()) continue;
+        // Only its fade ends: the menu may be running what lifts the cover. Its closing (disableMenu)
+        // hides it on its next frame.
+        if (auto* fader = m->get<UIFader>()) {
+            fader->stopAllSequences();
+            fader->finished = true;
+            if (fader->uiElement) fader->uiElement->alpha = 0;
+        }
+    }
+}
+
 engine::Sequence GameManager::disableMenu(UIFader& fader, SceneObject& m) {
     engine::ObjectRef menuRef = &m;
     const std::string name = m.name;
@@ -115,6 +134,10 @@ bool GameManager::returnFromMainMenu() {
     SceneObject* m = menu("Main_menu");
     auto* mainMenu = m ? m->get<MainMenu>() : nullptr;
     if (!mainMenu || mainMenu->previousMenu.empty()) return false;
+    // A menu already on its way to a new game or a load goes nowhere else.
+    if (!m->require<engine::UIGroup>().interactable) return false;
+    // A question open over the menu takes the Escape as its own answer: play does not resume too.
+    if (auto* question = m->getInChildren<ConfirmDialog>(); question && question->isOpen()) return false;
     mainMenu->previousMenu.clear();
     closeMenu("Main_menu");
     return true;

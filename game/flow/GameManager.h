@@ -30,6 +30,9 @@ public:
     void closeMenu(const std::string& name);
     void closeMenu(const std::string& name, float speed);
     void CloseAllMenus();
+    // A menu closed but still fading out turns see-through at once. Called under a whole cover, where no one
+    // sees it go, so that it never shows over the room the cover lifts from.
+    void hideClosedMenus();
     // The first object of that name in `parent`'s subtree, `parent` and inactive objects included.
     static engine::SceneObject* FindObject(engine::SceneObject& parent, std::string_view name);
     engine::Sequence disableMenu(UIFader& fader, engine::SceneObject& menu);

@@ -10,6 +10,7 @@
 #include "engine/platform/Display.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGroup.h"
 #include "engine/ui/UIText.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayClock.h"
@@ -135,7 +136,12 @@ void MainMenu::startNewGame() {
     engine::log("new game");
 }
 
+// From the first step of a new game or a load the menu is on its way out: a second press of the
+// same button, or of any other, must not start a second transition under the first's cover.
+void MainMenu::stopTakingInput() { object().require<engine::UIGroup>().interactable = false; }
+
 engine::Sequence MainMenu::BlackoutTransitionNewGame() {
+    stopTakingInput();
     auto& blackout = require<UIFader>("Blackout");
     blackout.FadeIn(0.2f);
     co_await engine::waitSeconds(0.7);
@@ -143,6 +149,7 @@ engine::Sequence MainMenu::BlackoutTransitionNewGame() {
     forgetWorldForNewGame();
     player.hp = 100;
     enableGame();
+    world().requireFirst<GameManager>().hideClosedMenus();  // the title must not fade over the new game
     auto& controller = world().requireFirst<SceneController>();
     controller.aimAtStart();
     controller.LoadRoomCoroutine("Room 1", false);
@@ -156,6 +163,7 @@ void MainMenu::loadGame() {
 }
 
 engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
+    stopTakingInput();
     auto& gm = world().requireFirst<GameManager>();
     gm.gameState = GameState::Transition;
     auto& blackout = require<UIFader>("Blackout");
@@ -166,6 +174,7 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     // before the saved room has replaced this one under it.
     world().guarded(this, "loading the saved game", [this] { loadSavedGame(); });
     while (world().scenes().loadPending()) co_await engine::nextFrame();
+    gm.hideClosedMenus();  // nor over the saved game
     blackout.FadeOut(1);
 }
 

@@ -41,6 +41,7 @@ public:
     void updateSelector(engine::UISelectable& button);
     engine::Sequence BlackoutTransitionNewGame();
     engine::Sequence BlackoutTransitionLoadGame();
+    void stopTakingInput();
 
     static void describe(engine::Fields<MainMenu>& f);
     void onCreate() override;

@@ -13,6 +13,7 @@ void HealthItem::onCollisionEnter(engine::SceneObject& other) {
     if (other.tag != "Player") return;
     auto& player = other.require<Player>();
     if (player.hp == player.hpMax) return;  // stays where it is for later
+    if (player.isDead) return;  // nor does it raise the fallen: the way back restores health
     if (auto* clip = world().random.pick(audioIndex)) {
         if (a) a->clip = *clip;
         engine::playClipAtPoint(world(), *clip, object().position(), a ? a->volume : 1.0f);

@@ -10,6 +10,7 @@
 #include "game/hazards/Rock.h"
 #include "game/hazards/Stalagmite.h"
 #include "game/player/HealthDropper.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ void PlayerAttack::onFrame() {
 }
 
 void PlayerAttack::onTriggerEnter(engine::SceneObject& other) {
+    // A swing begun just before a fatal blow strikes nothing once its player has fallen.
+    if (auto* player = object().getInParent<Player>(); player && player->isDead) return;
     // Every test stands alone: one object carrying two of these is hit by both.
     // Rock golems shrug off the sword; only spike balls hurt them.
     if (auto* enemy = other.get<Enemy>()) {

@@ -146,6 +146,7 @@ void Ending::toTitle() {
     if (screen_) {
         if (auto* fader = screen_->get<UIFader>()) decorate("ending screen", [&] { fader->FadeOut(toTitleSeconds); });
         world().destroy(*screen_, toTitleSeconds + 0.1f);
+        fadingScreen_ = screen_;
     }
     screen_ = nullptr;
 }
@@ -163,6 +164,12 @@ void Ending::handBack() {
 
 void Ending::onDisable() {
     if (isPlaying) handBack();
+    // A new game or a load begun from the title replaces this room under its cover: the light,
+    // drawn over every cover, must not veil the room that comes.
+    if (fadingScreen_ && !fadingScreen_->destroyPending()) {
+        fadingScreen_->setActive(false);
+        world().destroy(*fadingScreen_);
+    }
 }
 
 void Ending::describe(engine::Fields<Ending>& f) {

@@ -60,6 +60,7 @@ private:
     engine::Ref<Enemy> boss_;
     bool bossFell_ = false;
     engine::ObjectRef screen_;
+    engine::ObjectRef fadingScreen_;  // fading out over the title, until it goes
 };
 
 }  // namespace game

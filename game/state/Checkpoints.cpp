@@ -25,6 +25,12 @@ void rebuildFromCheckpoint(engine::World& world, const Checkpoint& cp, engine::S
     rebuildRoom(world, cp, Memory::Checkpoint);
 }
 
+// The death menu fades for longer than the cover takes to close: it must not show over the room
+// the player comes back to.
+void hideClosedMenus(engine::World& world) {
+    if (auto* gm = world.findFirst<GameManager>()) world.guarded(gm, "respawn", [gm] { gm->hideClosedMenus(); });
+}
+
 }  // namespace
 
 void createCheckPoint(const std::shared_ptr<Checkpoint>& checkpoint, engine::SceneObject& player, bool save) {
@@ -49,6 +55,7 @@ engine::Sequence LoadRoom(std::shared_ptr<Checkpoint> checkpoint, engine::SceneO
     co_await engine::waitSeconds(0.05);
     for (double limit = world.time.time + CoverWaitLimit; !coverWhole(world, "Blackout") && world.time.time < limit;)
         co_await engine::nextFrame();
+    hideClosedMenus(world);
 
     auto load = world.scenes().loadAsync(*checkpoint->psa.scene);
     co_await engine::until(load);
@@ -82,6 +89,7 @@ engine::Sequence restartFromFirstRoom(engine::SceneObject& player) {
     co_await engine::waitSeconds(0.05);
     for (double limit = world.time.time + CoverWaitLimit; !coverWhole(world, "Blackout") && world.time.time < limit;)
         co_await engine::nextFrame();
+    hideClosedMenus(world);
 
     if (auto* memory = world.findFirst<SaveManager>()) memory->rooms.clear();
     world.requireFirst<SceneController>().aimAtStart();

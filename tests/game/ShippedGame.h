@@ -14,6 +14,7 @@
 #include "engine/ui/PointerClick.h"
 #include "game/GameComponents.h"
 #include "game/flow/GameManager.h"
+#include "game/player/Player.h"
 #include "game/state/Door.h"
 
 namespace testing_support {
@@ -68,6 +69,16 @@ struct ShippedGame {
     void startPlaying() {
         EXPECT_TRUE(click("Start Game"));
         h.step(60);
+    }
+    // A last blow from a spike ball, and the death menu up a second later.
+    void dieWhereStanding() {
+        auto& p = player().require<game::Player>();
+        p.hp = 5;
+        auto& ball = h.world.templates().instantiate("Prefabs/Spikeball", player().position());
+        h.step(3);
+        h.world.destroy(ball);
+        h.step(60);
+        EXPECT_TRUE(p.isDead);
     }
     // Through a door into `room`, as a door does it (the room left is remembered, one seen before is
     // rebuilt from memory), until play goes on; the door may lead anywhere.

@@ -15,7 +15,9 @@
 #include "game/flow/ControlFader.h"
 #include "game/flow/TextFader.h"
 #include "game/flow/UIFader.h"
+#include "game/rooms/StartInRoom.h"
 #include "game/scenery/NPC.h"
+#include "tests/game/ShippedGame.h"
 
 using namespace engine;
 using namespace game;
@@ -79,6 +81,39 @@ TEST_F(Fades, TitleFadesAwayOnceTheGameStarts) {
     stepTo(start, 2);
     EXPECT_EQ(alpha(title), 0);
     EXPECT_TRUE(title.finished);
+}
+
+// The shipped title takes 2.5 s to fade: a game begun sooner must not play under it.
+TEST(GameTitle, PlayBegunBeforeItHasFadedShowsItNoMoreThanTheClosingMainMenu) {
+    struct Route {
+        const char* name;
+        std::function<void(testing_support::ShippedGame&)> begin;
+    };
+    const Route routes[] = {
+        {"Start Game at once", [](testing_support::ShippedGame& g) { ASSERT_TRUE(g.click("Start Game")); }},
+        {"play begun straight in a room", [](testing_support::ShippedGame& g) { startPlayIn(g.h.world, "Room 2"); }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        testing_support::ShippedGame g;
+        auto& title = SceneObject::findObject(g.h.world.require("Canvas"), "Game Title")->require<UIGroup>();
+        ASSERT_GT(title.alpha, 0.9f) << "still showing when play begins";
+        r.begin(g);
+        auto menuAlpha = [&] {
+            SceneObject* menu = g.h.world.find("Main_menu");
+            return menu ? menu->require<UIGroup>().alpha : 0.0f;
+        };
+        int inPlay = 0;
+        for (int f = 0; f < 180; ++f) {  // past the title's own fade
+            const float menuDrawn = menuAlpha();  // as the next frame draws it, before its fade steps on
+            g.h.step();
+            if (g.state() != GameState::InGame) continue;
+            ++inPlay;
+            EXPECT_LE(title.alpha, menuDrawn) << f;
+            if (f == 40) EXPECT_EQ(title.alpha, 0) << "gone with the menu's half-second fade";
+        }
+        EXPECT_GT(inPlay, 100);
+    }
 }
 
 TEST_F(Hints, TapFadesThemSecondTapBeforeTheEndRestartsThemTapAfterDoesNothing) {

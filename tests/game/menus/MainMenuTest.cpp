@@ -168,7 +168,7 @@ TEST(MainMenu, ANewGameOverASaveAsksFirstWithCancelSelected) {
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
 }
 
-TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
+TEST(MainMenu, EscapeOnTheQuestionDuringPlayAnswersItAloneAndItIsNotWaitingWhenTheMenuShowsAgain) {
     MenuWorld m(false);
     m.play();
     m.writeSave();
@@ -177,7 +177,14 @@ TEST(MainMenu, TheQuestionLeavesWithItsMenuAndIsNotWaitingWhenItShowsAgain) {
     m.settle();
     ASSERT_TRUE(m.click("Start Game"));
     ASSERT_TRUE(m.named("New Game Confirm").activeSelf());
-    m.press({"Escape"});  // the main menu reached from play goes back to play, the question with it
+    m.press({"Escape"});  // the question's answer, and only that: the menu under it stays
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    m.settle();
+    EXPECT_FALSE(m.named("New Game Confirm").activeSelf());
+    EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+    EXPECT_TRUE(m.shown("Main_menu"));
+    EXPECT_EQ(EventSystem::of(m.h.world).selected(), &m.named("Start Game")) << "back where the question came from";
+    m.press({"Escape"});  // the next one goes back to play
     m.settle();
     EXPECT_EQ(m.gm->gameState, GameState::InGame);
     EXPECT_TRUE(std::filesystem::exists(m.saveFile()));
@@ -214,6 +221,50 @@ TEST(MainMenu, ReturnAndEscapeOnTheTitleScreenDoNothing) {
     EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
     EXPECT_TRUE(m.shown("Main_menu"));
     EXPECT_FALSE(m.gm->hasStarted);
+}
+
+// A second press under the cover of a new game or a load (a double click, a key pressed twice)
+// neither starts a second transition, which would drop the cover and load again, nor leaves the
+// menu for play before the room is replaced.
+TEST(MainMenu, OnceANewGameOrALoadHasBegunNoFurtherPressActsOnTheMenu) {
+    const char* begins[] = {"New Game during play", "Load Game on the title screen"};
+    const char* seconds[] = {"press Return", "click Start Game", "click Load Game", "click Return", "press Escape"};
+    for (const char* begin : begins) {
+        for (const char* second : seconds) {
+            SCOPED_TRACE(std::string(begin) + ", then " + second);
+            const bool newGame = std::string(begin) == begins[0];
+            MenuWorld m(!newGame);
+            if (newGame) {
+                m.play();
+                m.pause();
+                ASSERT_TRUE(m.click("Main Menu"));
+                m.settle();
+            }
+            LogCapture log;
+            const char* button = newGame ? "Start Game" : "Load Game";
+            EventSystem::of(m.h.world).setSelected(&m.named(button));  // as the keys left it
+            m.press({"Return"});
+            const GameState during = m.gm->gameState;
+            m.h.step(6);
+            auto& cover = m.named("Blackout").require<UIGroup>();
+            float last = cover.alpha;
+            const std::string s = second;
+            if (s == "press Return") m.press({"Return"});
+            else if (s == "press Escape") m.press({"Escape"});
+            else m.click(s.substr(6).c_str());
+            for (int f = 0; f < 30; ++f) {  // until 0.6 s: the cover only rises, the menu holds
+                if (f > 0) m.h.step();
+                EXPECT_GE(cover.alpha, last) << f;
+                EXPECT_EQ(m.gm->gameState, during) << f;
+                last = cover.alpha;
+            }
+            EXPECT_EQ(cover.alpha, 1);
+            if (newGame) EXPECT_EQ(log.count("new game"), 1);
+            m.h.step(90);
+            EXPECT_EQ(m.gm->gameState, GameState::InGame);
+            EXPECT_EQ(cover.alpha, 0) << "and it lifts";
+        }
+    }
 }
 
 TEST(MainMenu, LoadGameHoldsInTransitionBehindBlackoutForASecondThenPlays) {

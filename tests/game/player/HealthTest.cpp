@@ -81,6 +81,18 @@ TEST_F(Health, HeartAtFullHealthStaysAndHealsAfterAHit) {
     EXPECT_FALSE(ref.alive());
 }
 
+// A heart dropped onto the fallen body (a statue broken by the last swing) stays for the way back:
+// it never shows health in the bar beside "You died".
+TEST_F(Health, AFallenPlayerTakesNoHeart) {
+    player->hp = 0;
+    player->isDead = true;
+    auto ref = heart(h.world, {0.5f, 0}).ref();
+    h.step(3);
+    EXPECT_TRUE(ref.alive());
+    EXPECT_FLOAT_EQ(player->hp, 0);
+    EXPECT_EQ(plays("heart"), 0);
+}
+
 TEST_F(Health, HeartIgnoresAnythingButThePlayer) {
     player->hp = 50;
     auto ref = heart(h.world, {5, 0}).ref();

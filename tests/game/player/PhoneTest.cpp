@@ -1,3 +1,4 @@
+#include "engine/ads/Advertising.h"
 #include "engine/core/Log.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/platform/Display.h"
@@ -5,6 +6,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/player/PlayerActionButton.h"
 #include "game/player/PlayerAttack.h"
+#include "tests/game/ShippedGame.h"
 #include "tests/game/player/PlayerWorld.h"
 
 using namespace engine;
@@ -90,4 +92,27 @@ TEST_F(PhoneWithoutJoystick, SaysSoAndStillCountsTheCooldowns) {
     EXPECT_NEAR(player->cooldown, before - 0.1f, 1e-5f);
     ASSERT_FALSE(capture.errors().empty());
     EXPECT_NE(capture.errors()[0].find("joystick"), std::string::npos);
+}
+
+// Continue shows an advertisement card while play goes on; on a phone the touch controls beside
+// the revived player must take their taps at once, not the card's.
+TEST(PhoneButtons, AfterContinueTheOnScreenButtonsTakeTheirTapsWhileTheAdvertisementShows) {
+    testing_support::ShippedGame g;
+    g.h.display.platform = Display::Platform::Phone;
+    g.startPlaying();
+    auto& p = g.player().require<Player>();
+    g.dieWhereStanding();
+    ASSERT_TRUE(g.click("Continue"));
+    g.h.step(60);
+    auto& ads = Advertising::of(g.h.world);
+    ASSERT_TRUE(ads.isShowing());
+    ASSERT_TRUE(g.click("Roll Button"));
+    EXPECT_TRUE(p.isRolling);
+    g.h.step(40);
+    ASSERT_TRUE(g.click("Attack Button"));
+    EXPECT_EQ(g.h.world.count<PlayerAttack>(), 1);
+    EXPECT_TRUE(ads.isShowing()) << "neither tap was the card's";
+    EXPECT_TRUE(g.click("Close")) << "which still closes by its own button";
+    g.h.step();
+    EXPECT_FALSE(ads.isShowing());
 }

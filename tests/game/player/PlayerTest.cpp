@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "game/enemies/AttractOrb.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/PlayerAttack.h"
 #include "tests/game/player/PlayerWorld.h"
 
@@ -236,5 +237,26 @@ TEST_F(PlayerContacts, AHitThatLeavesExactlyZeroKills) {
         EXPECT_EQ(gm->gameState, dies ? GameState::DeathMenu : GameState::InGame);
         h.world.destroyNow(ball);
         h.step(10);
+    }
+}
+
+// A swing begun just before a fatal blow lives on for its quarter second: it strikes what comes
+// into it while the player stands, and nothing once the player has fallen.
+TEST_F(PlayerAttacks, ASwingStrikesNothingOnceThePlayerHasFallen) {
+    for (bool falls : {false, true}) {
+        SCOPED_TRACE(falls ? "fallen" : "standing");
+        h.step(30);  // the sword ready again
+        press("J");
+        ASSERT_NE(playerObject->getInChildren<PlayerAttack>(), nullptr);
+        if (falls) {
+            player->hp = 0;
+            player->Hit();
+            ASSERT_TRUE(player->isDead);
+        }
+        auto& slime = h.world.templates().instantiate("Prefabs/Enemy1", Vec3{0.8f, 0, 0}).require<Enemy>();
+        const float before = slime.hp;
+        h.step(3);
+        EXPECT_EQ(slime.hp < before, !falls);
+        h.world.destroyNow(slime.object());
     }
 }

@@ -15,6 +15,7 @@
 #include "game/rooms/CameraController.h"
 #include "game/scenery/Ending.h"
 #include "game/scenery/NPC.h"
+#include "game/state/Checkpoints.h"
 #include "tests/game/ShippedGame.h"
 
 using namespace engine;
@@ -30,10 +31,10 @@ std::string fileText(const std::filesystem::path& p) {
 }
 
 // In the boss's room with the boss alive, a save file from an earlier checkpoint on disk.
-struct TheEnd : ::testing::Test, testing_support::ShippedGame {
+struct BossRoom : testing_support::ShippedGame {
     const std::string saved = "{\"an\": \"earlier checkpoint\"}";
 
-    TheEnd() {
+    BossRoom() {
         startPlaying();
         std::ofstream(dataDir / "savefile.json") << saved;
         walkInto("Room 9", 89);
@@ -63,6 +64,8 @@ struct TheEnd : ::testing::Test, testing_support::ShippedGame {
     }
     void stepSeconds(double s) { h.step(static_cast<int>(s * 60 + 0.5)); }
 };
+
+struct TheEnd : ::testing::Test, BossRoom {};
 
 }  // namespace
 
@@ -203,4 +206,27 @@ TEST_F(TheEnd, AScreenThatCannotBeShownIsReportedAndTheTitleStillFollows) {
     EXPECT_EQ(screen(), nullptr);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors().front().find("No Such Screen"), std::string::npos) << log.errors().front();
+}
+
+// The light fades out over the title for a second and a half, drawn over every cover: a new game
+// or a load begun at once must not come up under it.
+TEST(TheEndsLight, ANewGameOrALoadBegunAsTheTitleComesIsNotVeiledByIt) {
+    for (const char* begin : {"Start Game", "Load Game"}) {
+        SCOPED_TRACE(begin);
+        BossRoom t;
+        if (std::string(begin) == "Load Game") createCheckPoint(std::make_shared<Checkpoint>(), t.player(), true);
+        t.killBoss();
+        ASSERT_TRUE(t.h.stepUntil([&] { return t.state() == GameState::MainMenu; }, 60 * 30));
+        t.h.step(5);  // the menu's buttons follow the save file from its first physics step
+        ASSERT_NE(t.screen(), nullptr);
+        ASSERT_TRUE(t.click(begin));
+        if (std::string(begin) == "Start Game") ASSERT_TRUE(t.click("Confirm New Game"));
+        ObjectRef room = t.h.world.find("Tilemap");
+        ASSERT_TRUE(t.h.stepUntil([&] { return !room; }, 120)) << "the room is replaced";
+        for (int f = 0; f < 90; ++f) {
+            EXPECT_TRUE(t.screen() == nullptr || !t.screen()->activeInHierarchy()) << f;
+            t.h.step();
+        }
+        EXPECT_EQ(t.state(), GameState::InGame);
+    }
 }

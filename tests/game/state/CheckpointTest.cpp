@@ -203,6 +203,27 @@ TEST_F(Checkpoints, ADeadBodyTakesNoDoorAndComesToRest) {
     EXPECT_NEAR(playerObject->position().x, 8, 0.2f) << "it stops where it lies";
 }
 
+// From Continue until the room is replaced the body still walks the room being left: a statue
+// beside it is not taken there (a checkpoint and a save of the moment of death, in place of the
+// last one), and the key held through it walks on once back.
+TEST_F(Checkpoints, OnTheWayBackFromADeathAStatueBesideTheBodyIsNotTaken) {
+    start(1);
+    walkTo(2);
+    playerObject->setPosition(statue().object().position() + Vec3{-1.5f, 0, 0});
+    h.step();
+    die();
+    h.step(30);
+    h.input.keyDown("Right");  // towards the statue, held through Continue
+    player->GetCheckpoint();
+    ASSERT_TRUE(h.stepUntil([&] { return h.world.scenes().activeName() == "Room 1"; }, 60));
+    EXPECT_EQ(log.count("ding"), 0);
+    EXPECT_FALSE(player->checkPoint);
+    EXPECT_FALSE(std::filesystem::exists(saveFilePath(dataDir)));
+    h.step(60);
+    EXPECT_GT(playerObject->position().x, startPlace.x + 0.5f) << "the key still held walks on once back";
+    h.input.keyUp("Right");
+}
+
 TEST_F(Checkpoints, ADeathBeforeAnyCheckpointStartsAgainInTheFirstRoom) {
     start(1);
     walkTo(2);
