@@ -110,7 +110,9 @@ TEST(GameTitle, PlayBegunBeforeItHasFadedShowsItNoMoreThanTheClosingMainMenu) {
             if (g.state() != GameState::InGame) continue;
             ++inPlay;
             EXPECT_LE(title.alpha, menuDrawn) << f;
-            if (f == 40) EXPECT_EQ(title.alpha, 0) << "gone with the menu's half-second fade";
+            if (f == 40) {
+                EXPECT_EQ(title.alpha, 0) << "gone with the menu's half-second fade";
+            }
         }
         EXPECT_GT(inPlay, 100);
     }

@@ -259,7 +259,9 @@ TEST(MainMenu, OnceANewGameOrALoadHasBegunNoFurtherPressActsOnTheMenu) {
                 last = cover.alpha;
             }
             EXPECT_EQ(cover.alpha, 1);
-            if (newGame) EXPECT_EQ(log.count("new game"), 1);
+            if (newGame) {
+                EXPECT_EQ(log.count("new game"), 1);
+            }
             m.h.step(90);
             EXPECT_EQ(m.gm->gameState, GameState::InGame);
             EXPECT_EQ(cover.alpha, 0) << "and it lifts";

@@ -220,7 +220,9 @@ TEST(TheEndsLight, ANewGameOrALoadBegunAsTheTitleComesIsNotVeiledByIt) {
         t.h.step(5);  // the menu's buttons follow the save file from its first physics step
         ASSERT_NE(t.screen(), nullptr);
         ASSERT_TRUE(t.click(begin));
-        if (std::string(begin) == "Start Game") ASSERT_TRUE(t.click("Confirm New Game"));
+        if (std::string(begin) == "Start Game") {
+            ASSERT_TRUE(t.click("Confirm New Game"));
+        }
         ObjectRef room = t.h.world.find("Tilemap");
         ASSERT_TRUE(t.h.stepUntil([&] { return !room; }, 120)) << "the room is replaced";
         for (int f = 0; f < 90; ++f) {
