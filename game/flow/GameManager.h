@@ -42,6 +42,7 @@ public:
     void onStart() override;
     void onFrame() override;
     void onApplicationPause(bool paused) override;
+    void onDestroy() override;
 
 private:
     void open(const std::string& name, std::optional<float> speed);
@@ -51,6 +52,7 @@ private:
     void setPlayerFrozen(bool frozen);
     void showMobileSupport(bool shown);
     bool returnFromMainMenu();
+    void takeMenuInput();
     std::map<std::string, int, std::less<>> opened_;  // times each menu was opened
 };
 
