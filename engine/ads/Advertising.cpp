@@ -75,14 +75,32 @@ std::string settingsProblem(const std::filesystem::path& contentRoot) {
 std::string advertisingGameId(World& world) { return advertisingGameId(world.templates().contentRoot()); }
 
 namespace {
+// The close button names the key of the device in use, as the game's control pictures do; before
+// any input, a phone's touch and a desktop's keyboard.
+std::string closeHint(World& w) {
+    const auto* input = w.service<Input>();
+    Input::Device device = input ? input->lastDevice() : Input::Device::None;
+    if (device == Input::Device::None) {
+        const auto* display = w.service<Display>();
+        device = display && display->isPhone() ? Input::Device::Touch : Input::Device::Keyboard;
+    }
+    switch (device) {
+        case Input::Device::Controller: return "Close (Start)";
+        case Input::Device::Touch: return "Close";
+        default: return "Close (Esc)";
+    }
+}
+
 // Counts the card's time down and closes it; Escape and Return close it too, at the end of the
 // frame, so that whatever else reads this frame's key still sees the card up.
 class AdCard : public Component {
 public:
     InHouseAdvertising* owner = nullptr;
+    UIText* closeLabel = nullptr;
     double closesAt = 0;
     void onFrame() override {
         if (!owner) return;
+        if (closeLabel) closeLabel->text = closeHint(world());
         auto* input = world().service<Input>();
         const bool dismissed = input && (input->getKeyDown("Escape") || input->getKeyDown("Return") ||
                                          input->getKeyDown("Keypad Enter"));
@@ -160,9 +178,10 @@ void InHouseAdvertising::show(std::string_view placement) {
         b.highlightedSprite = Sprite::parse("ui_button.png#1");
         b.pressedSprite = Sprite::parse("ui_button.png#2");
     });
-    label(w, "Close Label", close, {0, 0}, {80, 16}, "Close (Esc)", 8);
-    root.add<AdCard>([this, &w](AdCard& t) {
+    auto& closeLabel = label(w, "Close Label", close, {0, 0}, {80, 16}, closeHint(w), 8).require<UIText>();
+    root.add<AdCard>([this, &w, &closeLabel](AdCard& t) {
         t.owner = this;
+        t.closeLabel = &closeLabel;
         t.closesAt = w.time.time + showSeconds;
     });
     w.endConstruction();

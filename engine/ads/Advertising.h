@@ -37,7 +37,8 @@ std::string settingsProblem(const std::filesystem::path& contentRoot);
 // The in-house advertisement: a small card in a corner, over everything (its own canvas, kept
 // across scene loads), with a short text and a "Close" button. It never takes the game's selection
 // nor hides the middle of the screen; Escape, Return (a controller's Start) or a click on "Close"
-// dismiss it, and it closes by itself after `showSeconds` of game time. It counts as showing until then.
+// (which names the key of the device in use) dismiss it, and it closes by itself after
+// `showSeconds` of game time. It counts as showing until then.
 class InHouseAdvertising : public Advertising {
 public:
     explicit InHouseAdvertising(World& world) : world_(world) {}

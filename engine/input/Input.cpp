@@ -21,16 +21,73 @@ constexpr float stickThreshold = 0.5f;
 constexpr std::pair<std::string_view, std::string_view> keyAliases[] = {
     {"W", "Pad Up"}, {"S", "Pad Down"}, {"Escape", "Pad Start"}};
 
-bool inSet(const std::set<std::string>& keys, std::string_view key) {
+// In menus only: in play B may be bound to an action, and must not pause the game too.
+constexpr std::pair<std::string_view, std::string_view> menuKeyAliases[] = {{"Escape", "Pad B"}};
+
+bool inSet(const std::set<std::string>& keys, std::string_view key, bool inMenus) {
     if (keys.count(std::string(key))) return true;
     for (auto [name, alias] : keyAliases)
         if (name == key && keys.count(std::string(alias))) return true;
+    if (inMenus)
+        for (auto [name, alias] : menuKeyAliases)
+            if (name == key && keys.count(std::string(alias))) return true;
     return false;
+}
+
+// The d-pad button the stick points at: the axis pushed further wins, none inside the threshold.
+const char* const padDirections[] = {"Pad Right", "Pad Left", "Pad Up", "Pad Down"};
+const char* stickDirection(Vec2 stick) {
+    if (std::fabs(stick.x) < stickThreshold && std::fabs(stick.y) < stickThreshold) return nullptr;
+    if (std::fabs(stick.x) > std::fabs(stick.y)) return padDirections[stick.x > 0 ? 0 : 1];
+    return padDirections[stick.y > 0 ? 2 : 3];
 }
 }  // namespace
 
-bool Input::getKeyDown(std::string_view key) const { return inSet(pressed_, key); }
-bool Input::getKey(std::string_view key) const { return inSet(held_, key); }
+bool Input::getKeyDown(std::string_view key) const { return inSet(pressed_, key, inMenus()); }
+bool Input::getKey(std::string_view key) const { return inSet(held_, key, inMenus()); }
+
+void Input::useUpKeyDown(const std::string& key) {
+    pressed_.erase(key);
+    for (auto [name, alias] : keyAliases)
+        if (name == key) pressed_.erase(std::string(alias));
+    if (inMenus())
+        for (auto [name, alias] : menuKeyAliases)
+            if (name == key) pressed_.erase(std::string(alias));
+}
+
+void Input::setMenuCheck(const void* owner, std::function<bool()> check) {
+    menuOwner_ = owner;
+    menuCheck_ = std::move(check);
+}
+
+void Input::clearMenuCheck(const void* owner) {
+    if (owner != menuOwner_) return;  // a newer owner took it over
+    menuOwner_ = nullptr;
+    menuCheck_ = nullptr;
+}
+
+void Input::stepStick(float dt) {
+    const char* direction = stickDirection(stick_);
+    const bool menus = inMenus();
+    if (direction != stickStep_.direction) {
+        stickStep_.direction = direction;
+        // A push that began in play is the walk's: the menu waits for a fresh one.
+        stickStep_.wait = menus ? stickRepeatDelay : -1;
+        if (direction && menus) pressed_.insert(direction);
+        return;
+    }
+    if (!direction || stickStep_.wait < 0) return;
+    if (!menus) {
+        stickStep_.wait = -1;
+        return;
+    }
+    stickStep_.wait -= dt;
+    if (stickStep_.wait <= 0) {
+        pressed_.insert(direction);
+        stickStep_.wait += stickRepeatEvery;
+        if (stickStep_.wait <= 0) stickStep_.wait = stickRepeatEvery;  // a long frame steps once, not in a burst
+    }
+}
 
 float Input::getAxisRaw(std::string_view axis) const {
     auto any = [this](std::initializer_list<const char*> keys) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,14 +26,31 @@ public:
     // "Attack", "Roll": pressed this frame / held.
     bool getButtonDown(std::string_view button) const;
     bool getButton(std::string_view button) const;
-    // A controller's d-pad up and down also count as W and S (menu navigation), its Start as Escape.
+    // A controller's d-pad up and down also count as W and S (menu navigation), its Start as Escape;
+    // in menus its B counts as Escape too (in play B is left to the game's own bindings).
     bool getKeyDown(std::string_view key) const;
     bool getKey(std::string_view key) const;
     int touchCount() const { return touchCount_; }
 
     // A press that something has acted on (a menu's submit) counts as no press for the rest of
-    // the frame, so the one press does not also act on what the menu opened or closed onto.
-    void useUpKeyDown(const std::string& key) { pressed_.erase(key); }
+    // the frame, so the one press does not also act on what the menu opened or closed onto; the
+    // controller buttons that stand for the key are used up with it.
+    void useUpKeyDown(const std::string& key);
+
+    // Whether a menu has the player's input: B goes back and the left stick steps like the d-pad.
+    // The game tells it through `check`, asked afresh at every read so a menu closed mid-frame
+    // hands B back to play at once; `owner` alone takes it away again.
+    void setMenuCheck(const void* owner, std::function<bool()> check);
+    void clearMenuCheck(const void* owner);
+    bool inMenus() const { return menuCheck_ && menuCheck_(); }
+
+    // In menus a push of the left stick past half way presses the d-pad that way once, and held
+    // presses it again after `stickRepeatDelay`, then every `stickRepeatEvery` seconds. Outside
+    // menus the stick only moves; one still pushed when a menu opens must come back first. Called
+    // at the start of every frame with the frame's length.
+    static constexpr float stickRepeatDelay = 0.4f;
+    static constexpr float stickRepeatEvery = 0.12f;
+    void stepStick(float dt);
 
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
@@ -68,6 +86,7 @@ public:
         pressed_.clear();
         pointersDown_.clear();
         stick_ = {};
+        stickStep_ = {};
     }
 
 private:
@@ -75,6 +94,12 @@ private:
     int touchCount_ = 0;
     Device lastDevice_ = Device::None;
     Vec2 stick_;
+    struct StickStep {
+        const char* direction = nullptr;  // the d-pad button the stick points at, if any
+        float wait = 0;                   // until it presses again; negative: not until let go
+    } stickStep_;
+    const void* menuOwner_ = nullptr;
+    std::function<bool()> menuCheck_;
     std::vector<PointerAction> pointerActions_;
     std::set<int> pointersDown_;
 };

@@ -191,6 +191,7 @@ void EventSystem::beginFrame(World& world) {
     layoutAll();
     auto* input = world.service<Input>();
     if (!input) return;
+    input->stepStick(world.time.deltaTime);
     for (auto& a : std::vector<Input::PointerAction>(input->pointerActions())) {
         switch (a.kind) {
             case Input::PointerAction::Down: pointerDown(a.id, a.position); break;

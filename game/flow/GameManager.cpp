@@ -143,13 +143,26 @@ bool GameManager::returnFromMainMenu() {
     return true;
 }
 
+// B goes back, and the stick steps, while one of the four menus is shown; in play they are the
+// player's.
+void GameManager::takeMenuInput() {
+    if (auto* input = world().service<engine::Input>())
+        input->setMenuCheck(this, [this] { return menuNameOf(gameState) != nullptr; });
+}
+
+void GameManager::onDestroy() {
+    if (auto* input = world().service<engine::Input>()) input->clearMenuCheck(this);
+}
+
 void GameManager::onCreate() {
+    takeMenuInput();
     auto& display = world().requireService<engine::Display>();
     display.vSyncCount = 0;
     display.targetFrameRate = 60;
 }
 
 void GameManager::onStart() {
+    takeMenuInput();  // for a world given its input after this manager was made
     engine::Advertising::of(world()).initialise(engine::advertisingGameId(world()), false);
     // A scene that begins straight in play has no menu to close, and closing one is what shows
     // the phone controls; show them here instead.

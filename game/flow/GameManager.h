@@ -19,7 +19,8 @@ class UIFader;
 
 // The game's spine: holds the game state, opens and closes the four menus by name with a fade
 // (freezing the player while any but the death menu is shown), turns Escape into the pause menu
-// and back, and on phones pauses play when the application goes to the background.
+// and back, gives the controller's B and left stick to the menus while one is shown, and on phones
+// pauses play when the application goes to the background.
 class GameManager : public engine::Component {
 public:
     GameState gameState{};
@@ -42,6 +43,7 @@ public:
     void onStart() override;
     void onFrame() override;
     void onApplicationPause(bool paused) override;
+    void onDestroy() override;
 
 private:
     void open(const std::string& name, std::optional<float> speed);
@@ -51,6 +53,7 @@ private:
     void setPlayerFrozen(bool frozen);
     void showMobileSupport(bool shown);
     bool returnFromMainMenu();
+    void takeMenuInput();
     std::map<std::string, int, std::less<>> opened_;  // times each menu was opened
 };
 

@@ -1,7 +1,9 @@
 #include "game/menus/MainMenu.h"
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
@@ -169,13 +171,29 @@ engine::Sequence MainMenu::BlackoutTransitionLoadGame() {
     auto& blackout = require<UIFader>("Blackout");
     blackout.FadeIn(0.3f);
     co_await engine::waitSeconds(1);
-    enableGame();
     // Whatever goes wrong in loading is said in one line; the cover comes off regardless, but not
     // before the saved room has replaced this one under it.
-    world().guarded(this, "loading the saved game", [this] { loadSavedGame(); });
+    std::optional<SaveFile> save;
+    world().guarded(this, "reading the saved game", [&] { save = readSavedGame(); });
+    if (!save) {
+        keepPlaceAfterFailedLoad();
+        blackout.FadeOut(0.3f);
+        co_return;
+    }
+    enableGame();
+    world().guarded(this, "loading the saved game", [&] { startSavedGame(std::move(*save)); });
     while (world().scenes().loadPending()) co_await engine::nextFrame();
     gm.hideClosedMenus();  // nor over the saved game
     blackout.FadeOut(1);
+}
+
+// A save that could not be read loses the player nothing: on the title they choose again, the
+// notice shown; from a game in progress they are back in it, as "Return" leaves them.
+void MainMenu::keepPlaceAfterFailedLoad() {
+    auto& gm = world().requireFirst<GameManager>();
+    gm.gameState = GameState::MainMenu;
+    object().require<engine::UIGroup>().interactable = true;
+    if (!previousMenu.empty()) returnButton();
 }
 
 void MainMenu::forgetWorldForNewGame() {
@@ -183,7 +201,8 @@ void MainMenu::forgetWorldForNewGame() {
     world().requireFirst<Player>().checkPoint.reset();
 }
 
-void MainMenu::loadSavedGame() { GameData::loadGame(world()); }
+std::optional<SaveFile> MainMenu::readSavedGame() { return GameData::readSavedGame(world()); }
+void MainMenu::startSavedGame(SaveFile save) { GameData::startSavedGame(world(), std::move(save)); }
 
 void MainMenu::returnButton() {
     if (previousMenu.empty()) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/FieldsFwd.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Sequence.h"
+#include "game/state/SaveRecords.h"
 
 namespace engine {
 class AudioSource;
@@ -55,7 +57,9 @@ private:
     void startNewGame();
     // Calls into the world state, kept apart so they can be wired to it in one place each.
     void forgetWorldForNewGame();
-    void loadSavedGame();
+    std::optional<SaveFile> readSavedGame();
+    void startSavedGame(SaveFile save);
+    void keepPlaceAfterFailedLoad();
 };
 
 }  // namespace game

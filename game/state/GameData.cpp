@@ -1,6 +1,7 @@
 #include "game/state/GameData.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -138,30 +139,34 @@ void GameData::saveGame(engine::World& world, engine::SceneObject& player) {
     }
 }
 
-void GameData::loadGame(engine::World& world) {
+std::optional<SaveFile> GameData::readSavedGame(engine::World& world) {
     auto dir = dataDir(world);
     if (dir.empty() || !saveFileExists(dir)) {
         engine::log("No game saved!");
-        return;
+        return std::nullopt;
     }
-    auto& player = world.requireFirst<Player>();
     SaveFile save;
     try {
         save = readSaveFile(dir, whatTheGameHas(world));
         checkWhatItHolds(save, world, saveFilePath(dir));
         if (!save.playerData.checkpoint || !save.playerData.checkpoint->psa.scene)
             throw engine::DataError(saveFilePath(dir).string() + ": playerData.checkpoint: no checkpoint to continue from");
-        // Content changed since the save was written may refuse its room: better the title than a
+        // Content changed since the save was written may refuse its room: better no load than a
         // game going on elsewhere whose first statue would save over the progress.
         const std::string& scene = *save.playerData.checkpoint->psa.scene;
         if (auto why = world.scenes().refusal(scene); !why.empty())
             throw engine::DataError(saveFilePath(dir).string() + ": its room '" + scene + "' cannot be played: " + why);
     } catch (const std::exception& e) {
-        // Nothing has changed yet: the file stays as it is and play goes on where it was.
+        // Nothing has changed yet: the file stays as it is, and so does whatever the player was doing.
         engine::logError(std::string("could not load the saved game: ") + e.what());
         Notice::show(world, "The saved game could not be read.");
-        return;
+        return std::nullopt;
     }
+    return save;
+}
+
+void GameData::startSavedGame(engine::World& world, SaveFile save) {
+    auto& player = world.requireFirst<Player>();
     player.checkPoint = save.playerData.checkpoint;
     auto& memory = world.requireFirst<SaveManager>();
     memory.rooms.clear();
@@ -171,6 +176,12 @@ void GameData::loadGame(engine::World& world) {
     }
     player.revive();  // a game loaded over a dead player starts alive, whole, before any step
     player.loadCheckPointCoroutine();
+}
+
+bool GameData::loadGame(engine::World& world) {
+    auto save = readSavedGame(world);
+    if (save) startSavedGame(world, std::move(*save));
+    return save.has_value();
 }
 
 }  // namespace game

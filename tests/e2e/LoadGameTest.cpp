@@ -1,6 +1,6 @@
 // A saved game in the data folder: "Load Game" on the title screen ends in the checkpoint's room,
 // with the player where the checkpoint was taken, at full health, and the file's rooms remembered.
-// A damaged file leaves play going where it was, uncovered.
+// A damaged file leaves the player on the title menu, uncovered, the file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,21 +47,33 @@ TEST(LoadGame, ClickingLoadGameEndsInTheCheckpointsRoom) {
     EXPECT_EQ(report["player"]["hp"], report["player"]["hpMax"]);
 }
 
-TEST(LoadGame, ADamagedSaveLeavesPlayGoingAndTheFileAsItWas) {
+// A player who wanted their saved game stays on the title, told, the file untouched, and chooses
+// again: here the options.
+TEST(LoadGame, ADamagedSaveKeepsTheTitleAndTheFileAndTheMenuChoosesAgain) {
     auto dir = e2e::scratch("damaged");
     std::filesystem::create_directories(dir / "data");
     std::ofstream(game::saveFilePath(dir / "data"), std::ios::binary) << "not a save";
 
-    auto report = play(dir, "10 click Load Game\n");
-    EXPECT_EQ(report["gameState"], 1);
+    std::ofstream(dir / "input.txt") << "10 click Load Game\n";
+    auto run = e2e::runGame({"--headless", "--frames", "150", "--data-dir", (dir / "data").string(), "--input",
+                             (dir / "input.txt").string(), "--report", (dir / "report.json").string()});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE((run.out + run.err).find("The saved game could not be read."), std::string::npos) << run.out << run.err;
+    auto report = nlohmann::json::parse(e2e::readFile(dir / "report.json"));
+    EXPECT_EQ(report["gameState"], 3) << "the title, not play in the first room";
+    EXPECT_EQ(report["ui"]["selected"], "Load Game");
     EXPECT_TRUE(report["checkpointScene"].is_null());
-    EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), "not a save");
     EXPECT_FALSE(blackoutCovers(report));
+    EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), "not a save");
+
+    auto again = play(dir, "10 click Load Game\n120 click Options\n");
+    EXPECT_EQ(again["gameState"], 5) << "the options menu";
+    EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), "not a save");
 }
 
 // Well-formed saves that crashed the game on "Load Game" (SDL called from the renderer, a smashed
 // stack) before their values were checked against what the game holds.
-TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
+TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndTheTitleStays) {
     struct Case { const char* name; std::function<void(game::Checkpoint&)> forge; const char* field; };
     game::enemySaveData slime;
     slime.enemyType = game::Enemy_Type::ENEMY1;
@@ -89,6 +101,7 @@ TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find(c.field), std::string::npos) << run.err;
         auto report = nlohmann::json::parse(e2e::readFile(dir / "report.json"));
+        EXPECT_EQ(report["gameState"], 3) << "still on the title";
         EXPECT_TRUE(report["checkpointScene"].is_null());
         EXPECT_FALSE(blackoutCovers(report));
         EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), bytes);
@@ -96,7 +109,7 @@ TEST(LoadGame, ASaveBeyondWhatTheGameHoldsIsRefusedAndPlayGoesOn) {
 }
 
 // A save whose room the content no longer plays (changed since the save was written) is refused
-// like a damaged one, saying why: play goes on where it was, uncovered, and the file as it was.
+// like a damaged one, saying why: the title stays, uncovered, and the file as it was.
 TEST(LoadGame, ASaveInARoomTheContentRefusesIsNotPlayedThere) {
     namespace fs = std::filesystem;
     auto dir = e2e::scratch("refused-load");
@@ -124,7 +137,7 @@ TEST(LoadGame, ASaveInARoomTheContentRefusesIsNotPlayedThere) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     auto report = nlohmann::json::parse(e2e::readFile(dir / "report.json"));
     EXPECT_EQ(report["scene"], "Room 1");
-    EXPECT_EQ(report["gameState"], 1) << "as after a damaged save";
+    EXPECT_EQ(report["gameState"], 3) << "on the title, as after a damaged save";
     EXPECT_TRUE(report["checkpointScene"].is_null());
     EXPECT_FALSE(blackoutCovers(report));
     EXPECT_EQ(e2e::readFile(game::saveFilePath(dir / "data")), before);

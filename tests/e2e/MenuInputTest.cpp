@@ -1,6 +1,7 @@
 // The real game driven by the keyboard alone and by a controller alone (the platform's virtual
 // controller, plugged in by the input script): every menu item reached, every option changed, play
 // started, paused and resumed, the main menu reached from play and left, a saved game loaded, and a saved game never lost to Return.
+// The controller's B goes back in menus as Escape does, and its left stick steps through them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +27,7 @@ std::string command(Via via, const std::string& action) {
         {"right", {"press Right", "pad press Right"}},
         {"submit", {"press Return", "pad press A"}},
         {"back", {"press Escape", "pad press Start"}},
+        {"cancel", {"press Escape", "pad press B"}},
         {"walk", {"hold D", "pad stick 1 0"}},
         {"stop", {"release D", "pad stick 0 0"}},
         {"attack", {"press J", "pad press X"}},
@@ -178,4 +180,84 @@ TEST(MenuInput, QuitFromTheTitleAndFromThePauseMenuByKeysAloneAndByControllerAlo
                           .report;
         EXPECT_EQ(paused["frame"], 70);
     }
+}
+
+// B on a controller does in menus what Escape does: one press closes the open list keeping its
+// choice and goes no further, the next leaves the options for the title; it answers no to the
+// new-game question, and resumes from pause. Each run stops at a point to look at.
+TEST(MenuInput, BackInMenusByEscapeAndByControllerB) {
+    for (Via via : {Via::Keys, Via::Controller}) {
+        SCOPED_TRACE(name(via));
+        auto dir = e2e::scratch(std::string("cancel-") + name(via));
+        const std::string input = script(via, {{10, "down"},    // "Load Game", unused
+                                               {20, "down"},    // "Options"
+                                               {30, "submit"},  // music
+                                               {40, "down"},    // master volume
+                                               {50, "next"},    // full screen
+                                               {60, "down"},    // quality
+                                               {70, "submit"},  // the list opens
+                                               {80, "up"},      // its cursor on another choice
+                                               {90, "cancel"},  // closed, the old choice kept
+                                               {110, "cancel"}, // the title
+                                               {150, "up"},
+                                               {160, "up"},     // "Start Game"
+                                               {170, "submit"},
+                                               {200, "back"},   // paused
+                                               {230, "cancel"}});
+        auto list = play(dir, input, 100).report;
+        EXPECT_EQ(list["gameState"], 5) << "still in the options";
+        EXPECT_EQ(list["ui"]["selected"], "Quality Dropdown");
+        EXPECT_EQ(list["display"]["qualityLevel"], 5);
+        auto title = play(dir, input, 140).report;
+        EXPECT_EQ(title["gameState"], 3);
+        EXPECT_EQ(title["ui"]["selected"], "Options");
+        EXPECT_EQ(title["display"]["qualityLevel"], 5);
+        EXPECT_EQ(play(dir, input, 225).report["gameState"], 4);
+        EXPECT_EQ(play(dir, input, 260).report["gameState"], 1) << "resumed";
+
+        auto asked = scratchWithSave(std::string("cancel-question-") + name(via));
+        const std::string saved = e2e::readFile(game::saveFilePath(asked / "data"));
+        auto r = play(asked, script(via, {{10, "submit"}, {20, "cancel"}}), 40).report;
+        EXPECT_EQ(r["gameState"], 3);
+        EXPECT_EQ(r["ui"]["selected"], "Start Game") << "the question answered no";
+        EXPECT_EQ(e2e::readFile(game::saveFilePath(asked / "data")), saved);
+    }
+}
+
+// In play B is no menu key: it neither pauses nor rolls (the roll is A).
+TEST(MenuInput, ControllerBInPlayDoesNothing) {
+    auto dir = e2e::scratch("b-in-play");
+    auto r = play(dir, "1 pad connect\n10 pad press A\n60 pad press B\n", 80).report;
+    EXPECT_EQ(r["gameState"], 1);
+    EXPECT_LT(playerField(r, "rollCD"), 0) << "no roll begun";
+}
+
+// The left stick steps through menus as the d-pad does: once on a push past half way, again after
+// 0.4 s held and then every 0.12 s, never a step a frame. In play it walks, and a push that began
+// in play moves no menu opened over it until it is let go.
+TEST(MenuInput, TheLeftStickStepsThroughMenusAndWalksInPlay) {
+    auto dir = e2e::scratch("stick");
+    const std::string input =
+        "1 pad connect\n"
+        "10 pad stick 0 -1\n12 pad stick 0 0\n20 pad stick 0 -1\n22 pad stick 0 0\n"  // "Options"
+        "30 pad press A\n"
+        "50 pad stick 0 -1\n52 pad stick 0 0\n"  // master volume
+        "60 pad stick -1 0\n90 pad stick 0 0\n"  // held half a second: two steps down
+        "100 pad press B\n"
+        "110 pad stick 0 1\n112 pad stick 0 0\n116 pad stick 0 1\n118 pad stick 0 0\n"  // "Start Game"
+        "130 pad press A\n"
+        "150 pad stick 1 0\n"  // walks, and holds on
+        "190 pad press Start\n"
+        "230 pad press B\n";
+    auto options = play(dir, input, 105).report;
+    EXPECT_EQ(options["gameState"], 3);
+    EXPECT_EQ(options["ui"]["selected"], "Options");
+    EXPECT_NEAR(options["display"]["masterVolume"].get<float>(), 0.8f, 1e-4);
+    auto paused = play(dir, input, 225).report;
+    EXPECT_EQ(paused["gameState"], 4);
+    EXPECT_EQ(paused["ui"]["selected"], "Resume") << "the stick held from play moves no cursor";
+    EXPECT_GT(paused["player"]["x"].get<float>(), 14.0f) << "walked right from x = 12";
+    auto resumed = play(dir, input, 245).report;
+    EXPECT_EQ(resumed["gameState"], 1);
+    EXPECT_GT(resumed["player"]["x"].get<float>(), paused["player"]["x"].get<float>() + 0.5f) << "walking on";
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <unistd.h>
@@ -10,12 +11,14 @@
 #include "engine/ads/Advertising.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerClick.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -112,6 +115,32 @@ TEST_F(Ads, EscapeReturnAndTimeCloseTheCardAtTheEndOfTheFrame) {
     EXPECT_TRUE(ads.isShowing()) << "shown for its whole time";
     h.step(3);
     EXPECT_FALSE(ads.isShowing());
+}
+
+// The close button names the key of the device in use, following the player from one to another;
+// before any input, the platform's own.
+TEST_F(Ads, TheCloseHintFollowsTheDeviceInUse) {
+    ads.initialise("deepcave-test", false);
+    auto hint = [&] { return h.world.require("Close Label").require<UIText>().text; };
+    h.display.platform = Display::Platform::Phone;
+    ads.show("OnDeath");
+    EXPECT_EQ(hint(), "Close") << "a phone before any input";
+    struct Case { const char* what; std::function<void()> use; const char* hint; };
+    const Case cases[] = {
+        {"a controller", [&] { h.input.keyDown("Pad X"); }, "Close (Start)"},
+        {"the keyboard", [&] { h.input.keyDown("J"); }, "Close (Esc)"},
+        {"the stick", [&] { h.input.setStick({0.9f, 0}); }, "Close (Start)"},
+        {"a finger", [&] { h.input.setTouchCount(1); }, "Close"},
+        {"the mouse", [&] { h.input.pointerMove(Input::mousePointer, {1, 1}); h.input.pointerDown(Input::mousePointer, {1, 1}); }, "Close (Esc)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.use();
+        h.step();
+        h.input.releaseAll();
+        h.input.setTouchCount(0);
+        EXPECT_EQ(hint(), c.hint);
+    }
 }
 
 TEST_F(Ads, TheCardStaysThroughASceneLoad) {

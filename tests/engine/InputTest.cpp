@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/Headless.h"
 #include "engine/core/Log.h"
 #include "engine/input/FixedJoystick.h"
@@ -109,6 +111,72 @@ TEST(Input, AControllerGivesTheMenuKeys) {
     Input in;
     in.keyDown("W");
     EXPECT_FALSE(in.getKeyDown("Pad Up")) << "only the controller stands in for the keyboard";
+}
+
+// B stands for Escape only while the game says a menu is up, and using up the Escape uses up the
+// controller buttons that gave it, so one press acts once.
+TEST(Input, ControllerBIsEscapeInMenusOnly) {
+    Input in;
+    bool menus = false;
+    int owner = 0;
+    in.setMenuCheck(&owner, [&] { return menus; });
+    in.keyDown("Pad B");
+    EXPECT_FALSE(in.getKeyDown("Escape")) << "in play B is the game's";
+    menus = true;
+    EXPECT_TRUE(in.getKeyDown("Escape"));
+    EXPECT_TRUE(in.getKey("Escape"));
+    in.useUpKeyDown("Escape");
+    EXPECT_FALSE(in.getKeyDown("Escape"));
+    EXPECT_FALSE(in.getKeyDown("Pad B"));
+    in.keyDown("Pad Start");
+    in.useUpKeyDown("Escape");
+    EXPECT_FALSE(in.getKeyDown("Pad Start"));
+
+    int other = 0;
+    in.clearMenuCheck(&other);
+    EXPECT_TRUE(in.inMenus()) << "only its owner takes the check away";
+    in.clearMenuCheck(&owner);
+    EXPECT_FALSE(in.inMenus());
+}
+
+// The stick in a menu: a step on the push, the next after 0.4 s held, then one every 0.12 s; none
+// outside menus, and none for a push that began outside until it is let go.
+TEST(Input, TheStickStepsMenusWithARepeatWhileHeld) {
+    constexpr float frame = 1.0f / 60;
+    Input in;
+    bool menus = true;
+    in.setMenuCheck(&in, [&] { return menus; });
+    auto runFrames = [&](int n) {
+        std::vector<int> steps;
+        for (int f = 0; f < n; ++f) {
+            in.stepStick(frame);
+            if (in.getKeyDown("S")) steps.push_back(f);
+            EXPECT_FALSE(in.getKeyDown("W") || in.getKeyDown("Pad Left") || in.getKeyDown("Pad Right")) << f;
+            in.endFrame();
+        }
+        return steps;
+    };
+    in.setStick({0.3f, -0.4f});
+    EXPECT_TRUE(runFrames(10).empty()) << "inside the threshold";
+    in.setStick({0.3f, -0.9f});  // mostly down
+    auto steps = runFrames(60);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[0], 0);
+    EXPECT_NEAR(steps[1], 24, 1) << "0.4 s";
+    for (std::size_t i = 2; i < steps.size(); ++i) EXPECT_NEAR(steps[i] - steps[i - 1], 7.2, 1) << "0.12 s apart";
+    EXPECT_EQ(in.getAxisRaw("Vertical"), -1) << "and it still moves";
+    in.setStick({});
+    EXPECT_TRUE(runFrames(5).empty());
+
+    menus = false;
+    in.setStick({0, -1});
+    EXPECT_TRUE(runFrames(30).empty()) << "in play the stick only walks";
+    menus = true;
+    EXPECT_TRUE(runFrames(60).empty()) << "a walk's push moves no menu opened over it";
+    in.setStick({});
+    runFrames(1);
+    in.setStick({0, -1});
+    EXPECT_EQ(runFrames(1).size(), 1u) << "a fresh push does";
 }
 
 TEST(Input, SdlEventsReachInputByName) {

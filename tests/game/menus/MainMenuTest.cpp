@@ -290,3 +290,44 @@ TEST(MainMenu, QuitEndsTheApplication) {
     ASSERT_TRUE(m.click("Quit"));
     EXPECT_TRUE(m.h.display.quitRequested);
 }
+
+// "Load Game" of a save that cannot be read loses the player nothing: from the title they stay on
+// it, free to choose again; from a game in progress they are back in that game, not in a
+// fresh first room. The cover lifts in both and the file stays as it was.
+TEST(MainMenu, ADamagedSaveLeavesThePlayerWhereTheyChoseToLoadIt) {
+    for (bool fromPlay : {false, true}) {
+        SCOPED_TRACE(fromPlay ? "from the pause menu" : "on the title");
+        MenuWorld m(false);
+        if (fromPlay) {
+            m.play();
+            m.player->hp = 40;
+            m.pause();
+            ASSERT_TRUE(m.click("Main Menu"));
+            m.settle();
+        }
+        m.writeDamagedSave();
+        m.h.step(3);  // the button follows the file
+        LogCapture log;
+        ASSERT_TRUE(m.click("Load Game"));
+        m.h.step(61);  // past the second behind the cover
+        EXPECT_EQ(log.count("The saved game could not be read."), 1);
+        m.settle();
+        EXPECT_EQ(m.named("Blackout").require<UIGroup>().alpha, 0);
+        EXPECT_EQ(std::filesystem::file_size(m.saveFile()), std::string("not a save").size());
+        if (fromPlay) {
+            EXPECT_EQ(m.gm->gameState, GameState::InGame);
+            EXPECT_FALSE(m.named("Main_menu").activeSelf());
+            EXPECT_TRUE(m.player->object().require<RigidBody>().simulated()) << "the player moves again";
+            EXPECT_EQ(m.player->hp, 40) << "the same game";
+            m.pause();
+            EXPECT_EQ(m.gm->gameState, GameState::PauseMenu) << "and pauses as before";
+        } else {
+            EXPECT_EQ(m.gm->gameState, GameState::MainMenu);
+            EXPECT_TRUE(m.shown("Main_menu"));
+            EXPECT_FALSE(m.gm->hasStarted);
+            ASSERT_TRUE(m.click("Options"));
+            m.settle();
+            EXPECT_EQ(m.gm->gameState, GameState::OptionsMenu) << "the menu takes the next choice";
+        }
+    }
+}

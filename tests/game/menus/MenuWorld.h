@@ -27,6 +27,8 @@
 #include "game/player/Player.h"
 #include "game/rooms/CameraController.h"
 #include "game/rooms/SceneController.h"
+#include "game/state/SaveFileFormat.h"
+#include "tests/e2e/SavedGame.h"
 
 namespace testing_support {
 
@@ -91,7 +93,9 @@ struct MenuWorld {
     }
 
     std::filesystem::path saveFile() const { return dataDir / "savefile.json"; }
-    void writeSave() const { std::ofstream(saveFile()) << "saved"; }
+    // A checkpoint taken in the first room, as a statue there writes it.
+    void writeSave() const { game::writeSaveFile(dataDir, e2e::savedAtRoomOne()); }
+    void writeDamagedSave() const { std::ofstream(saveFile()) << "not a save"; }
 
     engine::SceneObject& named(const char* name) {
         auto* o = game::GameManager::FindObject(*canvas, name);
