@@ -71,8 +71,8 @@ public:
 
     // Makes a component of kind T, noting which of the per-frame moments T leaves empty, so that
     // the World need not call them on thousands of sprites and bodies every frame, nor tell every
-    // body and sound source of a crowd's bumps. Components
-    // made any other way are called at every moment.
+    // body and sound source of a crowd's bumps. Components made any other way are called at every
+    // moment.
     template <class T>
     static std::unique_ptr<T> make() {
         auto made = std::make_unique<T>();
